@@ -110,8 +110,15 @@ int ReadAnalysisSettingsText(const QByteArray& bytes, AnalysisDialogValues& d, O
 }
 
 bool WriteAnalysisSettings(const QString& path, const AnalysisDialogValues& d, const OptionsSettings& o,
-                           QString& reason) {
-    return WriteWhole(path, AnalysisSettingsText(d, o), reason);
+                           int language, QString& reason) {
+    // In the user's own settings folder, beside the appearance profile: a
+    // link the user keeps there (to a shared set of settings) is written
+    // through, as the profile's is.
+    const platform::FileFault fault =
+        platform::WriteWholeFile(path, AnalysisSettingsText(d, o), false, platform::Links::Followed);
+    if (fault == platform::FileFault::None) return true;
+    reason = platform::FileFaultText(fault, language);
+    return false;
 }
 
 QString AnalysisSettingsWriteFailedMessage(int language, const QString& path, const QString& reason) {

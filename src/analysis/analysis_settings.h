@@ -22,9 +22,10 @@ QByteArray AnalysisSettingsText(const AnalysisDialogValues& dialog, const Option
 // values taken.
 int ReadAnalysisSettingsText(const QByteArray& text, AnalysisDialogValues& dialog, OptionsSettings& options);
 
-// The file whole through a temporary name; false with the reason.
+// The file whole through a temporary name; false with the reason in the
+// language given.
 bool WriteAnalysisSettings(const QString& path, const AnalysisDialogValues& dialog,
-                           const OptionsSettings& options, QString& reason);
+                           const OptionsSettings& options, int language, QString& reason);
 // The message when the file cannot be written.
 QString AnalysisSettingsWriteFailedMessage(int language, const QString& path, const QString& reason);
 // False when the file is not there or cannot be read (nothing changes).

@@ -2,8 +2,11 @@
 // records of a scheme being appended waiting beside it.
 #include "analysis/binary_results.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "analysis/binary_results_format.h"
 #include "platform/file_access.h"
@@ -30,6 +33,13 @@ bool ResultsFile::Open(const ResultsFileInfo& info, QString& reason) {
     ownSize_ = file_.size();
     info_ = info;
     return true;
+}
+
+bool ResultsFile::IsTheOpenFile(int fd) const {
+    struct stat open {
+    }, other{};
+    return file_.isOpen() && ::fstat(file_.handle(), &open) == 0 && ::fstat(fd, &other) == 0 &&
+           open.st_dev == other.st_dev && open.st_ino == other.st_ino;
 }
 
 void ResultsFile::Close() {
@@ -139,8 +149,11 @@ bool ResultsFile::WriteAt(int64_t pos, const uint8_t* data, int64_t n) {
     if (!file_.isOpen() || pos < ownSize_ || n < 0) return false;
     if (!pending_) {
         // Beside the file, on its file system: a disk too full for the
-        // records fails here, and the file itself is never touched.
-        auto scratch = std::make_unique<QTemporaryFile>(info_.Path + QStringLiteral(".XXXXXX"));
+        // records fails here, and the file itself is never touched. Made
+        // new (never through a link) and removed with its object; its name
+        // is short, so a results name at the system's length limit has one.
+        auto scratch = std::make_unique<QTemporaryFile>(
+            QFileInfo(info_.Path).absoluteDir().filePath(QStringLiteral(".kelta-XXXXXX.tmp")));
         if (!scratch->open()) return false;
         pending_ = std::move(scratch);
     }

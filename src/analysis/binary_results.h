@@ -155,6 +155,9 @@ class ResultsFile {
     // rewrite; nullptr when none.
     QFile* Pending() { return pending_.get(); }
     int64_t PendingBytes() const { return pending_ ? pending_->size() : 0; }
+    // Whether fd (a file opened again under the open file's name) is the
+    // open file itself, and not one put in its place since.
+    bool IsTheOpenFile(int fd) const;
 
     // Buffers the scheme switch reads a set's node values and element
     // records into. They outlive the sets and the files of one mesh, so that

@@ -1,6 +1,5 @@
 // Rewriting the open binary results file with appended schemes or changed
 // element records.
-#include <QTemporaryFile>
 #include <algorithm>
 
 #include "analysis/binary_results.h"
@@ -115,6 +114,14 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
                                         platform::FileFaultText(fault, 1));
         return false;
     }
+    // The very file open, read again under its name: a file put in its
+    // place since (a link planted there names any file of the user's) is
+    // neither copied into the results nor replaced.
+    if (!file.IsTheOpenFile(src.handle())) {
+        problem = FileProblem(path, QStringLiteral("zbiór zastąpiono innym, gdy był otwarty / the file was "
+                                                   "replaced by another while it was open"));
+        return false;
+    }
     // The records of a scheme being appended wait beside the file, and
     // follow its own bytes.
     QFile* pending = file.Pending();
@@ -126,9 +133,11 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     const int64_t records = RecordCount(NN, NE);
     const bool objects = store.Settings.ModelLoaded && store.Header.N > 0;
     const int64_t head = HeadSize(records, objects ? store.Header.N : 0);
-    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) {
-        problem = FileProblem(path, tmp.errorString());
+    // Written whole beside the file and renamed over it (a link planted at
+    // its name is replaced, never written through).
+    platform::OutputFile tmp;
+    if (fault = tmp.Open(path); fault != platform::FileFault::None) {
+        problem = FileProblem(path, fault);
         return false;
     }
     PositionedOut w(tmp);
@@ -138,8 +147,8 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
         // element records are most of the file); what it cannot copy goes
         // through the buffer below. The regions never overlap what the
         // buffered writer holds, and the source's own writes are flushed.
-        if (from < to && in.flush() && in.handle() >= 0 && tmp.handle() >= 0) {
-            const int64_t moved = platform::CopyFileRange(in.handle(), from, tmp.handle(), at, to - from);
+        if (from < to && in.flush() && in.handle() >= 0 && tmp.Handle() >= 0) {
+            const int64_t moved = platform::CopyFileRange(in.handle(), from, tmp.Handle(), at, to - from);
             from += moved;
             at += moved;
             if (from >= to) return true;
@@ -202,17 +211,19 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     if (ok) WriteAppendedHead(store, objects, records, info, w);
     w.Flush();
     src.close();
-    QString reason;
-    if (!ok || !w.Ok() || tmp.size() != end) {
-        problem = FileProblem(path, ok ? tmp.errorString()
-                                       : QStringLiteral("kopia nie powiodła się / the copy failed"));
+    fault = w.Fault();
+    if (fault == platform::FileFault::None && !ok) {
+        problem = FileProblem(path, QStringLiteral("kopia nie powiodła się / the copy failed"));
         return false;
     }
+    if (fault == platform::FileFault::None && tmp.Size() != end) fault = platform::FileFault::WriteFailed;
     // The rename replaces the old file in one step; until then it stays open.
-    if (!ReplaceFile(tmp, path, reason)) {
-        problem = FileProblem(path, reason);
+    if (fault == platform::FileFault::None) fault = tmp.Commit();
+    if (fault != platform::FileFault::None) {
+        problem = FileProblem(path, fault);
         return false;
     }
+    QString reason;
     if (!file.Open(info, reason)) {
         problem = FileProblem(path, reason);
         return false;

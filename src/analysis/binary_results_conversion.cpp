@@ -1,5 +1,4 @@
 // Conversion of the text results into the binary results file.
-#include <QTemporaryFile>
 #include <algorithm>
 
 #include "analysis/binary_results.h"
@@ -328,7 +327,11 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
     // The module counts time in whatever unit the model gives it.
     if (const QString time = UnitName(TimeUnitNames, model.Units.TimeUnit); !time.isEmpty())
         reader.SetTimeUnit(time);
-    QTemporaryFile tmp(bitPath + QStringLiteral(".XXXXXX"));
+    // Beside the results, where others may write: a link planted at the
+    // binary file's name is replaced, never written through. The temporary's
+    // name is short, so a results name at the system's length limit is
+    // written too, and the file gets the permissions of the user's umask.
+    platform::OutputFile tmp;
     // A text cut short while it was read is damaged, whatever was made of
     // it: the file is named, and the temporary results file goes with tmp.
     auto cut = [&] {
@@ -354,22 +357,23 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
         MeshFromHead(h, model, objects, records, out);
         ResultsFileInfo& info = out.Info;
         const int64_t end = LayOut(h, bitPath, records, objects ? model.Header.N : 0, info);
-        if (!tmp.open() || !tmp.resize(end)) {
-            problem = FileProblem(bitPath, tmp.errorString());
+        platform::FileFault fault = tmp.Open(bitPath);
+        if (fault == platform::FileFault::None) fault = tmp.Resize(end);
+        if (fault != platform::FileFault::None) {
+            problem = FileProblem(bitPath, fault);
             return false;
         }
         PositionedOut w(tmp);
         WriteNodeSets(reader, h, info, w);
         WriteElementSets(reader, h, info, out.Mesh, w);
         WriteResultsHead(h, model, objects, records, format, out, w);
-        QString reason;
         if (wyn.Shrunk()) return cut();
-        if (!w.Ok() || tmp.size() != end) {
-            problem = FileProblem(bitPath, tmp.errorString());
-            return false;
-        }
-        if (!ReplaceFile(tmp, bitPath, reason)) {
-            problem = FileProblem(bitPath, reason);
+        fault = w.Fault();
+        if (fault == platform::FileFault::None && tmp.Size() != end) fault = platform::FileFault::WriteFailed;
+        // The rename replaces the old file in one step.
+        if (fault == platform::FileFault::None) fault = tmp.Commit();
+        if (fault != platform::FileFault::None) {
+            problem = FileProblem(bitPath, fault);
             return false;
         }
         return true;

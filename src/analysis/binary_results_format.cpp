@@ -1,7 +1,5 @@
 #include "analysis/binary_results_format.h"
 
-#include <filesystem>
-
 #include "core/binary_io.h"
 #include "core/codepage.h"
 #include "core/model_file.h"
@@ -22,6 +20,13 @@ ResultsProblem Problem(ResultsProblem::Kind k, const QString& pl, const QString&
 ResultsProblem FileProblem(const QString& path, const QString& reason) {
     return Problem(ResultsProblem::File, QStringLiteral("Nie można zapisać zbioru %1: %2").arg(path, reason),
                    QStringLiteral("Cannot write the file %1: %2").arg(path, reason));
+}
+
+ResultsProblem FileProblem(const QString& path, platform::FileFault fault) {
+    return Problem(
+        ResultsProblem::File,
+        QStringLiteral("Nie można zapisać zbioru %1: %2").arg(path, platform::FileFaultText(fault, 0)),
+        QStringLiteral("Cannot write the file %1: %2").arg(path, platform::FileFaultText(fault, 1)));
 }
 
 void EncodeElementRecord(uint8_t* p, const ElementResultRecord& r) {
@@ -122,23 +127,6 @@ HeadParts ModelHeadParts(const ModelStore& model, bool objects, const ResultsFil
     parts.Register = &reg;
     parts.Flags = info.ComponentFlags;
     return parts;
-}
-
-bool ReplaceFile(QTemporaryFile& tmp, const QString& target, QString& reason) {
-    if (!tmp.flush()) {
-        reason = tmp.errorString();
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
-                            std::filesystem::path(target.toStdString()), ec);
-    if (ec) {
-        reason = QString::fromStdString(ec.message());
-        return false;
-    }
-    tmp.setAutoRemove(false);
-    tmp.close();
-    return true;
 }
 
 } // namespace bitfile

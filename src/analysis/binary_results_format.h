@@ -5,14 +5,13 @@
 // For the analysis library's own files only; the public interface is
 // binary_results.h.
 
-#include <QFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "analysis/binary_results.h"
 #include "core/model_file.h"
+#include "platform/file_access.h"
 
 namespace kelta::bitfile {
 
@@ -22,6 +21,7 @@ constexpr int64_t CopyPiece = 4 << 20;
 
 ResultsProblem Problem(ResultsProblem::Kind k, const QString& pl, const QString& en);
 ResultsProblem FileProblem(const QString& path, const QString& reason);
+ResultsProblem FileProblem(const QString& path, platform::FileFault fault);
 
 inline int64_t HeadSize(int64_t records, int64_t objects) {
     return BitHeaderSize + SettingsBlockSize + CountersBlockSize + records * MeshRecordSize +
@@ -33,18 +33,17 @@ inline int64_t RecordCount(int64_t NN, int64_t NE) {
     return std::max(NE, NN + 2);
 }
 
-// Writes at given positions through one buffer; consecutive writes are
-// gathered into large ones.
+// Writes at given positions of a file being written through one buffer;
+// consecutive writes are gathered into large ones.
 class PositionedOut {
   public:
     // The buffer is not zeroed: every byte handed out is written before the
     // flush (the element records alone are 1,344 bytes per element and set).
-    explicit PositionedOut(QFile& f) : f_(f), buf_(new char[size_t(CopyPiece)]) {}
+    explicit PositionedOut(platform::OutputFile& f) : f_(f), buf_(new char[size_t(CopyPiece)]) {}
     void Write(int64_t pos, const void* data, size_t n) {
         if (n > size_t(CopyPiece)) {
             Flush();
-            if (ok_ && (!f_.seek(pos) || f_.write(static_cast<const char*>(data), qint64(n)) != qint64(n)))
-                ok_ = false;
+            if (Ok()) fault_ = f_.WriteAt(pos, data, int64_t(n));
             return;
         }
         std::memcpy(Place(pos, n), data, n);
@@ -59,18 +58,19 @@ class PositionedOut {
         return reinterpret_cast<uint8_t*>(at);
     }
     void Flush() {
-        if (used_ && ok_ && (!f_.seek(start_) || f_.write(buf_.get(), qint64(used_)) != qint64(used_)))
-            ok_ = false;
+        if (used_ && Ok()) fault_ = f_.WriteAt(start_, buf_.get(), int64_t(used_));
         used_ = 0;
     }
-    bool Ok() const { return ok_; }
+    bool Ok() const { return fault_ == platform::FileFault::None; }
+    // The first failure of a write (the file is then dropped).
+    platform::FileFault Fault() const { return fault_; }
 
   private:
-    QFile& f_;
+    platform::OutputFile& f_;
     std::unique_ptr<char[]> buf_;
     size_t used_ = 0;
     int64_t start_ = 0;
-    bool ok_ = true;
+    platform::FileFault fault_ = platform::FileFault::None;
 };
 
 inline void PutRecord6(uint8_t* p, const float* v) {
@@ -107,9 +107,5 @@ bool WriteHead(PositionedOut& out, const ResultsFileInfo& info, const HeadParts&
 HeadParts ModelHeadParts(const ModelStore& model, bool objects, const ResultsFileInfo& info,
                          const SettingsImage& settings, const MeshCounters& counters,
                          const ModelHeader& header, const PropertyRegister& reg);
-
-// Replaces target by the complete temporary file; the old file stays until
-// the rename, which replaces it in one step.
-bool ReplaceFile(QTemporaryFile& tmp, const QString& target, QString& reason);
 
 } // namespace kelta::bitfile

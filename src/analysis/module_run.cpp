@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
@@ -117,14 +116,13 @@ QByteArray ParameterFileText(const QString& input, const QString& output, const 
         .toUtf8();
 }
 
-bool WriteParameterFile(const QString& path, const QByteArray& text, QString& reason) {
+bool WriteParameterFile(const QString& path, const QByteArray& text, QString& reason, int language) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        reason = f.errorString();
-        return false;
-    }
-    return true;
+    // The run's own file, never the user's: a link at its name is replaced.
+    const platform::FileFault fault = platform::WriteWholeFile(path, text);
+    if (fault == platform::FileFault::None) return true;
+    reason = platform::FileFaultText(fault, language);
+    return false;
 }
 
 QString ModuleRun::StatusFilePath(const QString& outputPath) {
@@ -200,7 +198,7 @@ bool ModuleRun::Start(const Request& r, QString& refusal) {
     if (QFileInfo::exists(status) && !QFile::remove(status)) return refuse(status, "staleStatus");
     QString reason;
     if (!WriteParameterFile(r.ParameterFile, ParameterFileText(r.InputPath, r.OutputPath, r.Parameters),
-                            reason)) {
+                            reason, lang)) {
         refusal = Text("cannotStart", lang) + QStringLiteral("\n") + r.ParameterFile + QStringLiteral(": ") +
                   reason;
         return false;

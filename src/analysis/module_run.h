@@ -39,8 +39,9 @@ QString ParameterFileNameRefusal(const QString& path, int language);
 // each followed by one blank and r1..r7 in 23 columns separated by one blank;
 // lines ended by CR LF.
 QByteArray ParameterFileText(const QString& input, const QString& output, const RunParameters& p);
-// Writes it whole (through a temporary file); false with the reason.
-bool WriteParameterFile(const QString& path, const QByteArray& text, QString& reason);
+// Writes it whole (through a temporary file); false with the reason in the
+// language given.
+bool WriteParameterFile(const QString& path, const QByteArray& text, QString& reason, int language = 1);
 // A line of the module's log as the monitor shows it: the module does not
 // know the model's units and writes the unit of its energies and works as
 // "[siła × długość modelu]" / "[model force × length]"; the monitor names

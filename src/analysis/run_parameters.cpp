@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -301,15 +300,6 @@ QByteArray SpectralInputText(const Accelerogram& a, int samples, double multipli
     return QByteArray::fromStdString(out);
 }
 
-bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        reason = f.errorString();
-        return false;
-    }
-    return true;
-}
-
 bool SameFilePath(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     const QFileInfo fa(a), fb(b);
@@ -381,9 +371,13 @@ RunPreparation PrepareRun(AnalysisDialogValues& v, const OptionsSettings& option
             return r;
         }
         const int samples = std::max(0, std::min(v.Samples, int(a.Samples.size()) - 1));
-        QString reason;
-        if (!WriteWhole(ziv, SpectralInputText(a, samples, *multiplier), reason)) {
-            r.Message = AnalysisDialogText("cannotWrite", language).arg(ziv, reason);
+        // Beside the accelerogram, where others may write: a link planted at
+        // the input's name is replaced, never written through.
+        const platform::FileFault fault =
+            platform::WriteWholeFile(ziv, SpectralInputText(a, samples, *multiplier));
+        if (fault != platform::FileFault::None) {
+            r.Message = AnalysisDialogText("cannotWrite", language)
+                            .arg(ziv, platform::FileFaultText(fault, language));
             return r;
         }
         v.Samples = samples;

@@ -136,9 +136,6 @@ RunPreparation PrepareRun(AnalysisDialogValues& values, const OptionsSettings& o
 // aside), or, when both exist, the same file reached through links.
 bool SameFilePath(const QString& a, const QString& b);
 
-// Writes a file whole through a temporary name; false with the reason.
-bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason);
-
 // The texts of the dialog's messages.
 QString AnalysisDialogText(const char* key, int language);
 

@@ -2,7 +2,6 @@
 #include "core/language.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <atomic>
 #include <charconv>
@@ -25,6 +24,7 @@
 #include "core/neighbours.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "platform/file_access.h"
 #include "platform/memory_status.h"
 
 namespace kelta {
@@ -883,11 +883,13 @@ Sap4Result EksportToSAP4(ModelStore& store, Sap4ExportUses nb, const QString& pa
         result.Path = path.isEmpty() ? ReplaceExtension(store.ModelFileName, QStringLiteral(".ZIV")) : path;
         nb.Get<StatusControls>().SetStatusText(QStringLiteral(" Eksport do SAP4..."));
         // The file may be held for a moment by another program: a few tries.
-        QSaveFile file(result.Path);
-        bool open = false;
-        for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+        // Beside the model, where others may write: a link planted at its
+        // name is replaced, never written through.
+        platform::OutputFile file;
+        platform::FileFault fault = platform::FileFault::WriteFailed;
+        for (int attempt = 0; attempt < 5 && fault != platform::FileFault::None; ++attempt) {
             if (attempt) QThread::msleep(200);
-            open = file.open(QIODevice::WriteOnly);
+            fault = file.Open(result.Path);
         }
         auto refuse = [&](const QString& text) {
             nb.Get<MonitorLog>().MonitorAppend(text);
@@ -898,18 +900,22 @@ Sap4Result EksportToSAP4(ModelStore& store, Sap4ExportUses nb, const QString& pa
         auto unwritable = [&] {
             const QString text =
                 Tr(lang, "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2")
-                    .arg(result.Path, file.errorString());
+                    .arg(result.Path, platform::FileFaultText(fault, lang));
             nb.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
             result.Boundary.clear();
             return refuse(text);
         };
-        if (!open) return unwritable();
+        if (fault != platform::FileFault::None) return unwritable();
         Sap4Problems problems;
         const bool ok = WriteSap4(
-            store, [&file](const char* data, size_t size) { return file.write(data, qint64(size)) == qint64(size); },
+            store,
+            [&](const char* data, size_t size) {
+                fault = file.Write(data, int64_t(size));
+                return fault == platform::FileFault::None;
+            },
             problems, lang, &result.Boundary, &result.Nodes, &result.Elements);
         if (!ok) {
-            file.cancelWriting();
+            file.Cancel();
             for (const QString& line : problems.Monitor)
                 nb.Get<MonitorLog>().MonitorAppend(line);
             nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
@@ -924,7 +930,9 @@ Sap4Result EksportToSAP4(ModelStore& store, Sap4ExportUses nb, const QString& pa
                 return result;
             }
         }
-        if (!ok || !file.commit()) return unwritable();
+        if (ok) fault = file.Commit();
+        if (!ok && fault == platform::FileFault::None) fault = platform::FileFault::WriteFailed;
+        if (fault != platform::FileFault::None) return unwritable();
         // The materials of the register (group 1, of any kind).
         int materials = 0;
         for (int n = 1; n <= std::min(store.Register.Count, RegisterSize); ++n)

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -159,7 +158,8 @@ class Writer {
         if (buf_.size() >= (4u << 20)) Flush();
     }
     void Flush() {
-        if (!buf_.empty() && file_.write(buf_.data(), qint64(buf_.size())) != qint64(buf_.size())) writeFailed_ = true;
+        if (!buf_.empty() && fault_ == platform::FileFault::None)
+            fault_ = file_.Write(buf_.data(), int64_t(buf_.size()));
         buf_.clear();
     }
     // A name from the register or the groups, on a line of its own or at a
@@ -199,9 +199,11 @@ class Writer {
     Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb_;
     const SolverInputSettings& settings_;
     const int lang_;
-    QSaveFile file_;
+    // Beside the model, where others may write: a link planted at the
+    // input's name is replaced, never written through.
+    platform::OutputFile file_;
     std::string buf_;
-    bool writeFailed_ = false;
+    platform::FileFault fault_ = platform::FileFault::None;
 
     int nn_ = 0, ne_ = 0;
     std::vector<TPoint3D> added_;
@@ -1023,10 +1025,10 @@ SolverInputResult Writer::Run() {
         for (int n = 1; n <= std::min(s_.Register.Count, RegisterSize); ++n)
             if (s_.Register.Entry(n).Group == 1) materialOrdinal_[size_t(n - 1)] = ++materialCount_;
 
-        file_.setFileName(result.Path);
-        if (!file_.open(QIODevice::WriteOnly)) {
+        fault_ = file_.Open(result.Path);
+        if (fault_ != platform::FileFault::None) {
             const QString text = Tr(s_, "Nie można utworzyć zbioru ", "Cannot create the file ") +
-                                 result.Path + QStringLiteral(" (") + file_.errorString() +
+                                 result.Path + QStringLiteral(" (") + platform::FileFaultText(fault_, lang_) +
                                  QStringLiteral(")");
             Monitor(text);
             ShowMessage(MessageKind::Error, text, mbOK);
@@ -1055,19 +1057,20 @@ SolverInputResult Writer::Run() {
                 WriteNonlinear();
                 WriteSectionShapes();
                 Flush();
-                if (writeFailed_ || !file_.commit()) {
+                if (fault_ == platform::FileFault::None) fault_ = file_.Commit();
+                if (fault_ != platform::FileFault::None) {
                     const QString text = Tr(s_, "Błąd zapisu zbioru ", "Cannot write the file ") +
-                                         result.Path + QStringLiteral(" (") + file_.errorString() +
-                                         QStringLiteral(")");
+                                         result.Path + QStringLiteral(" (") +
+                                         platform::FileFaultText(fault_, lang_) + QStringLiteral(")");
                     Monitor(text);
                     ShowMessage(MessageKind::Error, text, mbOK);
                     ok = false;
                 }
             }
-            if (!ok) file_.cancelWriting();
+            if (!ok) file_.Cancel();
         }
     } catch (const std::bad_alloc&) {
-        file_.cancelWriting();
+        file_.Cancel();
         Monitor(Tr(s_, "Brak pamięci przy eksporcie", "Out of memory in the export"));
         ok = false;
     }

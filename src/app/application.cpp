@@ -27,6 +27,7 @@
 #include "analysis/ui/monitor_window.h"
 #include "platform/memory_release.h"
 #include "platform/memory_status.h"
+#include "platform/write_signals.h"
 #include <QCalendarWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -107,7 +108,10 @@
 
 namespace kelta {
 
-KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // A save past the file-size limit fails and is reported; the model stays.
+    platform::CatchFailedWriteSignals();
+}
 
 bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
     try {

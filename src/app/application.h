@@ -73,6 +73,9 @@ class StartValues;
 
 class KeltaApplication : public QApplication {
   public:
+    // A write that cannot be done (past the file-size limit, into a pipe
+    // nobody reads) fails from here on and is reported; it never ends the
+    // program (platform/write_signals.h).
     KeltaApplication(int& argc, char** argv);
     // Every event passes here: an error thrown by a handler is shown with
     // the undo question and never crosses the event loop.

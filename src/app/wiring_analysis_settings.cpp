@@ -69,7 +69,7 @@ bool ApplicationWindows::KeepAnalysisSettings(ModelStore& store, QString& path, 
     if (!Appearance || !Form19) return true;
     path = Appearance->Folders().WritePath(QString::fromLatin1(AnalysisSettingsName));
     if (path.size() < 2) return true;
-    return WriteAnalysisSettings(path, Form19->Values(), store.Options, reason);
+    return WriteAnalysisSettings(path, Form19->Values(), store.Options, store.Language, reason);
 }
 
 } // namespace kelta

@@ -147,7 +147,8 @@ ProfileReadResult ReadAppearanceProfile(const QString& path, AppearanceProfile& 
     return ParseProfileLines(SplitLines(DecodeProfile(bytes)), p);
 }
 
-bool WriteAppearanceProfile(const QString& path, const AppearanceProfile& p, platform::FileFault* fault) {
+bool WriteAppearanceProfile(const QString& path, const AppearanceProfile& p, platform::FileFault* fault,
+                            platform::Links links) {
     if (fault) *fault = platform::FileFault::None;
     if (path.size() < 2) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -160,7 +161,7 @@ bool WriteAppearanceProfile(const QString& path, const AppearanceProfile& p, pla
         if (!HoldsLineControl(line)) bytes += line.toUtf8();
         bytes += '\n';
     }
-    const platform::FileFault written = platform::WriteWholeFile(path, bytes);
+    const platform::FileFault written = platform::WriteWholeFile(path, bytes, false, links);
     if (fault) *fault = written;
     return written == platform::FileFault::None;
 }

@@ -120,9 +120,12 @@ ProfileReadResult ReadAppearanceProfile(const QString& path, AppearanceProfile& 
 // Writes the 69 lines (UTF-8) through a temporary file, so a failed write
 // leaves an existing profile whole. A path of fewer than 2 characters writes
 // nothing and returns true, as the writer ignores such a name. On failure
-// returns false with the reason in *fault.
+// returns false with the reason in *fault. A link at the name is replaced,
+// unless links are followed (the default profile in the user's own
+// settings folder, where a link is the user's own).
 bool WriteAppearanceProfile(const QString& path, const AppearanceProfile& p,
-                            platform::FileFault* fault = nullptr);
+                            platform::FileFault* fault = nullptr,
+                            platform::Links links = platform::Links::Refused);
 // The most a profile file may hold; a larger file is refused unread.
 inline constexpr int64_t MaxProfileBytes = 1 << 20;
 

@@ -1,7 +1,6 @@
 // Saving and opening model files: what the save commands and the reader do
 // around the file layout of model_file.cpp.
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
@@ -171,10 +170,16 @@ bool WriteBakCopy(const QString& path, const QByteArray& bytes) {
     const QString bak = BakPath(path);
     if (bak == path) return false;
     // Only a new file: the oldest backup is never overwritten, and a failed
-    // write leaves no half backup standing in for it.
-    if (platform::WriteWholeFile(bak, bytes, true) != platform::FileFault::None) return false;
-    QFile::setPermissions(bak, QFile::permissions(path)); // as a copy of the file would have
-    return true;
+    // write leaves no half backup standing in for it. Its permissions are
+    // the model's, as a copy's would be, given before it takes its name.
+    platform::OutputFile file;
+    platform::FileFault fault = file.Open(bak, true);
+    if (fault == platform::FileFault::None) {
+        file.KeepPermissionsOf(path);
+        fault = file.Write(bytes);
+    }
+    if (fault == platform::FileFault::None) fault = file.Commit();
+    return fault == platform::FileFault::None;
 }
 
 namespace {
@@ -212,7 +217,11 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFi
     if (path.size() < 2)
         return fail(en ? QStringLiteral("no file name") : QStringLiteral("brak nazwy pliku"));
     // Written beside the target and put in its place only when complete, so
-    // a failed save never destroys the file the user had.
+    // a failed save never destroys the file the user had. The model is saved
+    // under the name it is known by, the one in the caption, beside its
+    // backup and its results: a link there is replaced by the saved file,
+    // never written through (one planted in a shared folder while the model
+    // was open could name any file of the user's).
     platform::OutputFile file;
     platform::FileFault fault = file.Open(path);
     if (fault == platform::FileFault::None)

@@ -43,6 +43,8 @@ const char* const FaultTexts[][2] = {
      "Windows-1250, a program przekazuje nazwy plików tylko w UTF-8; zmień nazwę, aby go otworzyć",
      "its name (or a folder's) is not written in UTF-8, coming for instance from a system with the "
      "Windows-1250 code page, and the program carries file names in UTF-8 only; rename it to open it"},
+    {"plik byłby większy, niż system pozwala zapisać temu programowi (limit rozmiaru plików, ulimit -f)",
+     "the file would be larger than the system lets this program write (the file-size limit, ulimit -f)"},
 };
 
 QByteArray Native(const QString& path) {
@@ -112,6 +114,8 @@ FileFault FaultOfSystemError(int code, bool writing) {
         return FileFault::NotRegularFile;
     case EEXIST:
         return FileFault::AlreadyExists;
+    case EFBIG:
+        return FileFault::FileSizeLimit;
     default:
         return writing ? FileFault::WriteFailed : FileFault::ReadFailed;
     }
@@ -371,8 +375,9 @@ FileFault OutputFile::Open(const QString& path, bool onlyNew, Links links) {
     const bool follow = links == Links::Followed;
     struct stat st {};
     const bool exists = (follow ? ::stat(target_.constData(), &st) : ::lstat(target_.constData(), &st)) == 0;
-    // Where links are not followed, a link under the name is replaced
-    // itself and what it names stays as it was.
+    if (!exists && errno == ENAMETOOLONG) return FileFault::PathTooLong;
+    // A link under the name is replaced itself (the rename below replaces
+    // the name, never what it names), and the file it names stays as it was.
     const bool link = exists && S_ISLNK(st.st_mode);
     if (exists && !link && !S_ISREG(st.st_mode)) return FileFault::NotRegularFile;
     if (exists && onlyNew) return FileFault::AlreadyExists;
@@ -382,8 +387,6 @@ FileFault OutputFile::Open(const QString& path, bool onlyNew, Links links) {
             target_ = QByteArray(real);
             std::free(real);
         }
-    } else if (errno == ENAMETOOLONG) {
-        return FileFault::PathTooLong;
     }
     const qsizetype slash = target_.lastIndexOf('/');
     const QByteArray folder = slash >= 0 ? target_.left(slash + 1) : QByteArray();
@@ -413,6 +416,44 @@ FileFault OutputFile::Write(const void* data, int64_t n) {
         return f;
     }
     return FileFault::None;
+}
+
+FileFault OutputFile::WriteAt(int64_t offset, const void* data, int64_t n) {
+    if (fd_ < 0 || offset < 0 || n < 0) return FileFault::WriteFailed;
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::pwrite(fd_, p, size_t(std::min<int64_t>(n, 1 << 30)), off_t(offset));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            const FileFault f = w < 0 ? LastError(true) : FileFault::WriteFailed;
+            Cancel();
+            return f;
+        }
+        p += w;
+        offset += w;
+        n -= w;
+    }
+    return FileFault::None;
+}
+
+FileFault OutputFile::Resize(int64_t size) {
+    if (fd_ < 0 || size < 0) return FileFault::WriteFailed;
+    if (::ftruncate(fd_, off_t(size)) != 0) {
+        const FileFault f = LastError(true);
+        Cancel();
+        return f;
+    }
+    return FileFault::None;
+}
+
+int64_t OutputFile::Size() const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
+void OutputFile::KeepPermissionsOf(const QString& other) {
+    struct stat st {};
+    if (fd_ >= 0 && ::stat(Native(other).constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
 }
 
 FileFault OutputFile::Commit() {

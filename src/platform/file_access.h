@@ -22,7 +22,21 @@
 // the target's folder that replaces the target only once all of it was
 // written and flushed to the disk, so a failed save never destroys the file
 // the user had. A failure says what happened (no space left on the device,
-// no permission, a read-only file system, a path too long, ...).
+// no permission, a read-only file system, a path too long, the file-size
+// limit, ...) and leaves no temporary behind.
+// - A link at the target's name is replaced itself by the new file; the file
+//   it names stays as it was. Folders others may write (a shared model or
+//   results folder) can hold a link planted under any name the program
+//   writes, naming any file of the user's. Only where a caller asks for it
+//   (Links::Followed: a file of the user's own settings folder) is the file
+//   a link names written in its place.
+// - The temporary has a short name of its own (".kelta-" and 8 hex digits),
+//   so a target whose name is at the system's length limit is written too,
+//   and it is created new, never through a link. A new file gets the
+//   permissions the user's umask gives; a replaced file keeps its own.
+// Every file the program and its converter write goes through here; the
+// test of the writers (tests/platform/writers_test.cpp) lists the few
+// places that write otherwise, and why.
 //
 // Every fault has a text in Polish (language 0) and English (language 1).
 
@@ -51,11 +65,13 @@ enum class FileFault {
     Link,               // a link where only a file of its own is read
     Shrunk,             // the file was cut short while it was read
     NameNotUtf8,        // its name (or a folder's) is not UTF-8, which the program cannot carry
+    FileSizeLimit,      // larger than the system lets the program write (ulimit -f)
 };
 
 // Whether a path may reach its file through a link. A file others may plant
 // (a status file in a shared results folder) is read only as a file of its
-// own: a link there could name any file of the user's.
+// own: a link there could name any file of the user's. A write never goes
+// through a link unless its caller says so (see OutputFile).
 enum class Links { Followed, Refused };
 
 // What the fault means, in a few words without a full stop: "no space left
@@ -163,15 +179,30 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Prepares to replace path (a link is followed to the file it names;
-    // with Links::Refused the link itself is replaced, and the file it names
-    // stays as it was). A path that exists as something other than a
-    // regular file (or a link, where links are refused) is refused.
+    // Prepares to replace path: a link there is replaced itself, and the
+    // file it names stays as it was (with Links::Followed the link is
+    // followed, and the file it names replaced). A path that exists as
+    // something other than a regular file or a link is refused.
     // onlyNew: the target must not exist; Commit then gives AlreadyExists
     // when it does, and the file there stays untouched.
-    FileFault Open(const QString& path, bool onlyNew = false, Links links = Links::Followed);
+    FileFault Open(const QString& path, bool onlyNew = false, Links links = Links::Refused);
+    // Appends bytes. A failed write drops what was written (the temporary
+    // is removed at once) and says why.
     FileFault Write(const void* data, int64_t n);
     FileFault Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+    // Writes bytes at offset, for a file laid out in parts; where Write
+    // appends does not move. A failure drops what was written, as above.
+    FileFault WriteAt(int64_t offset, const void* data, int64_t n);
+    // Sets the size of the file (a part not written reads as zeros).
+    FileFault Resize(int64_t size);
+    // The size of what was written; -1 when nothing is being written.
+    int64_t Size() const;
+    // The system's handle of the file being written, for a copy inside the
+    // system (CopyFileRange); -1 when nothing is being written.
+    int Handle() const { return fd_; }
+    // Gives the file the permissions of the file at other, as a copy of it
+    // has (a backup as private as its original).
+    void KeepPermissionsOf(const QString& other);
     // Flushes to the disk and puts the file in place of the target.
     FileFault Commit();
     // Drops what was written.
@@ -185,7 +216,7 @@ class OutputFile {
 
 // Writes bytes as the whole new content of path (see OutputFile).
 FileFault WriteWholeFile(const QString& path, const QByteArray& bytes, bool onlyNew = false,
-                         Links links = Links::Followed);
+                         Links links = Links::Refused);
 
 // Copies n bytes from offset from of the open file in to offset to of the
 // open file out (both system file handles) inside the system, without

@@ -9,11 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/file_access.h"
 #include "results/steel_check.h"
 #include "view/pictures.h"
 
@@ -436,71 +435,35 @@ bool ReportPdfBytes(const ReportPage& page, QByteArray& bytes, QString& problem)
     return true;
 }
 
-// The bytes written whole and counted; a short write is followed by one more,
-// which names the failure.
-bool WriteCounted(QFileDevice& file, const QByteArray& bytes, QString& problem) {
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += n;
-    }
-    if (written != bytes.size() || file.error() != QFileDevice::NoError || file.size() != bytes.size()) {
-        problem = file.error() != QFileDevice::NoError
-                      ? file.errorString()
-                      : QStringLiteral("%1 / %2 B").arg(written).arg(bytes.size());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
-bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem) {
+bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem, int language) {
     QByteArray bytes;
     if (!ReportPdfBytes(page, bytes, problem)) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        problem = file.errorString();
-        return false;
-    }
-    if (!WriteCounted(file, bytes, problem)) {
-        file.cancelWriting();
-        return false;
-    }
-    // The file takes the report's name only when whole.
-    if (!file.commit()) {
-        problem = file.errorString();
-        return false;
-    }
-    return true;
+    // Whole or not at all; a link at the name is replaced, not written through.
+    const platform::FileFault fault = platform::WriteWholeFile(path, bytes);
+    if (fault == platform::FileFault::None) return true;
+    problem = platform::FileFaultText(fault, language);
+    return false;
 }
 
 bool WriteNewReportPdf(const ReportPage& page, const QString& folder, int& counter, QString& path,
-                       QString& problem) {
+                       QString& problem, int language) {
     QByteArray bytes;
     if (!ReportPdfBytes(page, bytes, problem)) return false;
     path = NextReportName(folder, counter);
     // Written whole under a name of its own in the same folder, then given
-    // the report's name by a rename that never replaces a file: a report
+    // the report's name only where nothing is (not even a link): a report
     // that appears under that name meanwhile (another program printing into
     // the folder) sends this one to the next number.
-    QTemporaryFile file(folder + QStringLiteral("Page.XXXXXX.part"));
-    if (!file.open()) {
-        problem = file.errorString();
-        return false;
-    }
-    if (!WriteCounted(file, bytes, problem)) return false;
-    file.close();
+    platform::FileFault fault = platform::FileFault::None;
     for (int tries = 0; tries < 1000; ++tries) {
-        if (QFile::rename(file.fileName(), path)) {
-            file.setAutoRemove(false);
-            return true;
-        }
-        if (!QFileInfo::exists(path)) break;
+        fault = platform::WriteWholeFile(path, bytes, true);
+        if (fault != platform::FileFault::AlreadyExists) break;
         path = NextReportName(folder, counter);
     }
-    problem = file.errorString();
+    if (fault == platform::FileFault::None) return true;
+    problem = platform::FileFaultText(fault, language);
     return false;
 }
 

@@ -116,8 +116,8 @@ void PaintReportPage(QPainter& p, const ReportPage& page);
 
 // Writes the page as a one-page A4 PDF (resolution 72, no margins, so one
 // unit is one point), through a temporary file renamed into place when whole.
-// False with the writer's problem.
-bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem);
+// False with the writer's problem, in the language given.
+bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem, int language = 1);
 // Writes the page as a new report of folder (which ends in a separator):
 // "Page" + n + ".pdf", n the first number above counter whose file does not
 // exist. The file is put in place only when whole and never over another:
@@ -125,6 +125,6 @@ bool WriteReportPdf(const ReportPage& page, const QString& path, QString& proble
 // to the next number. counter takes n and path the file's name; false with
 // the problem (path the name it was to take).
 bool WriteNewReportPdf(const ReportPage& page, const QString& folder, int& counter, QString& path,
-                       QString& problem);
+                       QString& problem, int language = 1);
 
 } // namespace kelta

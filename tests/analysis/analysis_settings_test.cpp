@@ -33,7 +33,7 @@ TEST(AnalysisSettings, WrittenValuesAreReadBack) {
     QTemporaryDir dir;
     const QString path = dir.filePath(AnalysisSettingsName);
     QString reason;
-    ASSERT_TRUE(WriteAnalysisSettings(path, d, o, reason)) << reason.toStdString();
+    ASSERT_TRUE(WriteAnalysisSettings(path, d, o, 1, reason)) << reason.toStdString();
     AnalysisDialogValues d2;
     OptionsSettings o2;
     ASSERT_TRUE(ReadAnalysisSettings(path, d2, o2));

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "app_fixture.h"
 #include "core/quiet_services.h"
@@ -493,7 +494,52 @@ TEST_F(ReportWindow, PrintTakesTheNextFreeNumberAndSaysTheFilesName) {
         EXPECT_EQ(f.readAll(), QByteArray(bytes)) << name;
     }
     // Only the reports: nothing half-written is left beside them.
-    EXPECT_EQ(QDir(dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.part", ".kelta-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Reports are written into the model's folder, which others may write: a
+// link planted at the next report's name, to a file of the user's or to
+// nowhere, is never written through (the one to nowhere stopped the print);
+// the report takes the next name where nothing is. Each report gets the
+// permissions the user's umask gives, as the model's files do (it had 0600
+// whatever the umask, so reports could not be shared as models are).
+TEST_F(ReportWindow, ReportsFollowTheUmaskAndNeverGoThroughALink) {
+    const QString elsewhere = dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString victim = QDir(elsewhere).filePath("precious.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("own");
+    }
+    ASSERT_TRUE(QFile::link(victim, dir.filePath("Page1.pdf")));
+    ASSERT_TRUE(QFile::link(QDir(elsewhere).filePath("new.pdf"), dir.filePath("Page2.pdf")));
+    const mode_t before = ::umask(022);
+    const struct {
+        mode_t mask;
+        const char* written;
+    } cases[] = {{022, "Page3.pdf"}, {027, "Page4.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        ::umask(c.mask);
+        pdf->Pret_stalowy(1);
+        ASSERT_TRUE(pdf->Page.Checked);
+        ClickMenu(pdf->MainMenu1, pdf->Print2);
+        const QString path = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_TRUE(messages.texts.last().contains(QDir::toNativeSeparators(path)))
+            << messages.texts.last().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~c.mask);
+    }
+    ::umask(before);
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "own");
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList({"precious.txt"}));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Page1.pdf")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath("Page2.pdf")).isSymLink());
 }
 
 // The bar's sketch on the page: its end forces pull away from the ends of a

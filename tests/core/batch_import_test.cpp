@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -693,4 +694,35 @@ TEST_F(ConverterFixture, LinksPlantedUnderTheConvertersNamesAreNotFollowed) {
     EXPECT_FALSE(QFileInfo(QDir(folder).filePath(StatusFileName)).isSymLink());
     EXPECT_TRUE(Read(QDir(folder).filePath(StatusFileName)).startsWith("-1\n"));
     EXPECT_EQ(Read(victim), own);
+}
+
+// The converter under a file-size limit (ulimit -f) smaller than the text
+// model: SIGXFSZ ended it without an answer, leaving its temporary. The
+// write now fails and the converter answers as for any file it cannot
+// write, naming the file and the limit; nothing else is left.
+TEST_F(ConverterFixture, ATextModelPastTheFileSizeLimitIsReported) {
+    QByteArray batch;
+    for (int i = 1; i <= 2000; ++i)
+        batch += "POINT " + QByteArray::number(i) + " " + QByteArray::number(i) + " 0 0\n";
+    Write(QDir(folder).filePath("frame.dan"), batch);
+    QProcess converter;
+    converter.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KELTA_LANGUAGE", "1");
+    converter.setProcessEnvironment(env);
+    converter.setChildProcessModifier([] {
+        const rlimit small{8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    converter.start(ConverterPath(KELTA_BINARY_DIR),
+                    {"-g", "-m", TextModelName, QDir(folder).filePath("frame.ZIV")});
+    ASSERT_TRUE(converter.waitForFinished(20000));
+    ASSERT_EQ(converter.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(converter.exitCode(), 1);
+    const QByteArray status = Read(QDir(folder).filePath(StatusFileName));
+    EXPECT_TRUE(status.startsWith("3\n")) << status.constData();
+    EXPECT_TRUE(status.contains(QFile::encodeName(QDir(folder).filePath(TextModelName))))
+        << status.constData();
+    EXPECT_TRUE(status.contains("the file-size limit, ulimit -f")) << status.constData();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"error.tmp", "frame.dan"}));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/model_cleaning.h"
@@ -483,6 +484,39 @@ TEST(SchemeTables, CountNamesCategoriesAndGravity) {
     EXPECT_EQ(n.SpinValue, 0);
     EXPECT_EQ(n.SchemeIndex, 0);
     EXPECT_FALSE(n.GravityDown);
+}
+
+// The model is saved under the name it is known by (the caption's, beside
+// its backup and its results). A link planted at that name or the backup's
+// while the model was open (the folder may be shared) is replaced, or left,
+// and never written through: the file it names stays as it was. A model the
+// user opened through a link of their own is saved under the link's name
+// too; the file the link named keeps the model as it was read.
+TEST_F(FileTest, ALinkAtTheModelsNameIsReplacedByTheSaveNeverWrittenThrough) {
+    const QString victim = Put("precious.txt", "the user's own file");
+    const QString path = Put("m.klt", GoldenModelFile({.description = false}));
+    ASSERT_TRUE(QFile::link(victim, dir.filePath("m.bak")));
+    ASSERT_TRUE(OtworzZbiorKelta(store, path, nb).Ok());
+    EXPECT_TRUE(QFileInfo(dir.filePath("m.bak")).isSymLink()); // no backup through it
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(victim, path));
+    store.Description = QStringLiteral("changed");
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Get(path), SerializeModel(store));
+    EXPECT_EQ(Get(victim), "the user's own file");
+
+    const QString real = Put("real.klt", GoldenModelFile({.description = false}));
+    const QString own = dir.filePath("own.klt");
+    ASSERT_TRUE(QFile::link(real, own));
+    ModelStore opened;
+    ASSERT_TRUE(OtworzZbiorKelta(opened, own, nb).Ok());
+    EXPECT_EQ(Get(dir.filePath("own.bak")), Get(real));
+    opened.Description = QStringLiteral("edited");
+    ASSERT_TRUE(ZapiszDane(opened, own, nb).Ok);
+    EXPECT_FALSE(QFileInfo(own).isSymLink());
+    EXPECT_EQ(Get(own), SerializeModel(opened));
+    EXPECT_EQ(Get(real), GoldenModelFile({.description = false}));
 }
 
 TEST_F(FileTest, FailedSaveSaysWhyAndKeepsTheFile) {

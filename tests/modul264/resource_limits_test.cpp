@@ -91,6 +91,30 @@ TEST(ResourceLimits, FileSizeLimitIsAResultsFileThatCannotBeWritten) {
     }
 }
 
+// The log goes into a pipe that nobody reads any more (the program that
+// started the module has ended): SIGPIPE ended the module at its first log
+// line, without results or a status. It is ignored: the log's lines are
+// lost, and the run writes its results and its status as usual.
+TEST(ResourceLimits, ALogNobodyReadsLeavesTheRunToItsEnd) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, Portal().Text());
+    Params p = Params::Statics();
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    const int status = RunProgram(par, "", dir / "errors.txt", [] {
+        int ends[2];
+        if (pipe(ends) != 0) _exit(125);
+        close(ends[0]);
+        dup2(ends[1], 1);
+        close(ends[1]);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "errors.txt");
+    EXPECT_EQ(ReadFile(dir / "error.tmp").rfind("0\r\n", 0), 0u);
+    EXPECT_FALSE(ReadFile(out).empty());
+}
+
 // A results folder that is missing: neither the results nor the status
 // file can be written there, so the outcome goes to standard error as the
 // module's last line there (the program shows it), with the exit code 9.

@@ -7,14 +7,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_access.h"
 #include "platform/file_name_encoding.h"
+#include "platform/write_signals.h"
 
 using namespace kelta::platform;
 
@@ -32,6 +37,14 @@ struct FileAccess : ::testing::Test {
     static QByteArray Get(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static mode_t Mode(const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    // Every name in the folder, the writer's hidden temporaries included.
+    QStringList Names() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     QStringList Lines(const QByteArray& text, int maxLine = 64 * 1024, QList<bool>* cuts = nullptr) {
         InputFile file;
@@ -168,7 +181,7 @@ TEST_F(FileAccess, NamesThatAreNotUtf8AreToldApartFromMissingFiles) {
 }
 
 TEST_F(FileAccess, FaultsHaveTextsInBothLanguages) {
-    for (int f = int(FileFault::Missing); f <= int(FileFault::NameNotUtf8); ++f) {
+    for (int f = int(FileFault::Missing); f <= int(FileFault::FileSizeLimit); ++f) {
         SCOPED_TRACE(f);
         const QString pl = FileFaultText(FileFault(f), 0), en = FileFaultText(FileFault(f), 1);
         EXPECT_FALSE(pl.isEmpty());
@@ -193,6 +206,7 @@ TEST_F(FileAccess, FaultsHaveTextsInBothLanguages) {
         {EACCES, FileFault::NoPermission},      {EPERM, FileFault::NoPermission},
         {EROFS, FileFault::ReadOnlyFileSystem}, {ENAMETOOLONG, FileFault::PathTooLong},
         {ENOENT, FileFault::Missing},           {EIO, FileFault::WriteFailed},
+        {EFBIG, FileFault::FileSizeLimit},
     };
     for (const auto& e : errors)
         EXPECT_EQ(FaultOfSystemError(e.code, true), e.fault) << e.code;
@@ -243,22 +257,33 @@ TEST_F(FileAccess, WritesReplaceTheTargetWholeAndSayWhyTheyFail) {
     EXPECT_EQ(Get(path), "new contents");
     EXPECT_EQ(QFile::permissions(path), ownerOnly);
 
-    // Through a link the file it names is replaced and the link stays.
+    // Where the caller follows links (the user's own settings folder) the
+    // file a link names is replaced and the link stays.
     const QString link = dir.filePath("link.klt");
     ASSERT_TRUE(QFile::link(path, link));
-    ASSERT_EQ(WriteWholeFile(link, "via link"), FileFault::None);
+    ASSERT_EQ(WriteWholeFile(link, "via link", false, Links::Followed), FileFault::None);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Get(path), "via link");
 
-    // Where links are refused (a name in a folder others write) the link
-    // itself is replaced, and the file it names stays as it was.
-    const QString planted = dir.filePath("planted.klt");
+    // Otherwise (a name in a folder others may write) the link itself is
+    // replaced, and the file it names stays as it was; a link to nothing
+    // too, which creates nothing where it points.
+    const QString planted = dir.filePath("planted.klt"), dangling = dir.filePath("dangling.klt");
     ASSERT_TRUE(QFile::link(path, planted));
-    ASSERT_EQ(WriteWholeFile(planted, "in place of the link", false, Links::Refused), FileFault::None);
-    EXPECT_FALSE(QFileInfo(planted).isSymLink());
-    EXPECT_EQ(Get(planted), "in place of the link");
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere.klt"), dangling));
+    for (const QString& name : {planted, dangling}) {
+        ASSERT_EQ(WriteWholeFile(name, "in place of the link"), FileFault::None);
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        EXPECT_EQ(Get(name), "in place of the link");
+        ASSERT_TRUE(QFile::remove(name));
+    }
     EXPECT_EQ(Get(path), "via link");
-    ASSERT_TRUE(QFile::remove(planted));
+    EXPECT_FALSE(QFile::exists(dir.filePath("nowhere.klt")));
+    // Only new: a link there, even to nothing, is something there.
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere.klt"), dangling));
+    EXPECT_EQ(WriteWholeFile(dangling, "x", true), FileFault::AlreadyExists);
+    EXPECT_FALSE(QFile::exists(dir.filePath("nowhere.klt")));
+    ASSERT_TRUE(QFile::remove(dangling));
 
     // Dropped before the commit: the target stays and no temporary is left.
     {
@@ -284,6 +309,116 @@ TEST_F(FileAccess, WritesReplaceTheTargetWholeAndSayWhyTheyFail) {
         EXPECT_EQ(WriteWholeFile(dir.filePath("n.klt"), "x"), FileFault::NoPermission);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+// The temporary a write goes through was made with mode 0600 by other
+// writers, so results written that way could not be shared as models are. A
+// new file gets what the user's umask gives, a replaced file keeps its own
+// permissions, a file that takes a link's place is new, and a backup takes
+// its original's.
+TEST_F(FileAccess, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirPermissions) {
+    const QString own = Put("own.klt", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0640), 0);
+    const QString original = Put("model.klt", "model");
+    ASSERT_EQ(::chmod(QFile::encodeName(original).constData(), 0600), 0);
+    const mode_t before = ::umask(0);
+    for (mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        const QString fresh = dir.filePath("fresh.BIT"), planted = dir.filePath("planted.BIT");
+        ASSERT_EQ(WriteWholeFile(fresh, "new"), FileFault::None);
+        EXPECT_EQ(Mode(fresh), 0666 & ~mask);
+        ASSERT_EQ(WriteWholeFile(own, "replaced"), FileFault::None);
+        EXPECT_EQ(Mode(own), 0640u);
+        ASSERT_TRUE(QFile::link(own, planted));
+        ASSERT_EQ(WriteWholeFile(planted, "in the link's place"), FileFault::None);
+        EXPECT_EQ(Mode(planted), 0666 & ~mask);
+        const QString bak = dir.filePath("model.bak");
+        OutputFile copy;
+        ASSERT_EQ(copy.Open(bak, true), FileFault::None);
+        copy.KeepPermissionsOf(original);
+        ASSERT_EQ(copy.Write(QByteArray("model")), FileFault::None);
+        ASSERT_EQ(copy.Commit(), FileFault::None);
+        EXPECT_EQ(Mode(bak), 0600u);
+        for (const QString& p : {fresh, planted, bak})
+            ASSERT_TRUE(QFile::remove(p));
+    }
+    ::umask(before);
+    EXPECT_EQ(Get(own), "replaced");
+}
+
+// A file laid out in parts (the binary results): written at offsets into a
+// file of a size set first, under a target name at the system's length
+// limit, whose temporary name must fit too (".XXXXXX" appended to a name of
+// 249 bytes or more passed 255).
+TEST_F(FileAccess, AFileLaidOutInPartsUnderANameAtTheLengthLimit) {
+    for (int length : {250, 255}) {
+        SCOPED_TRACE(length);
+        const QString path = dir.filePath(QString(length - 4, 'w') + ".BIT");
+        OutputFile out;
+        ASSERT_EQ(out.Open(path), FileFault::None);
+        ASSERT_EQ(out.Resize(10), FileFault::None);
+        ASSERT_EQ(out.WriteAt(6, "xyz", 3), FileFault::None);
+        ASSERT_EQ(out.WriteAt(0, "ab", 2), FileFault::None);
+        EXPECT_EQ(out.Size(), 10);
+        EXPECT_GE(out.Handle(), 0);
+        ASSERT_EQ(out.Commit(), FileFault::None);
+        EXPECT_EQ(Get(path), QByteArray("ab\0\0\0\0xyz\0", 10));
+        EXPECT_EQ(Names(), QStringList({QFileInfo(path).fileName()}));
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// Under a file-size limit (ulimit -f) a write past it sent SIGXFSZ, which
+// ended the program with the user's unsaved model and left the temporary.
+// With the program's start-up setting the write fails instead: the fault
+// names the limit in both languages, the old file stays whole and no
+// temporary is left. A write into a pipe nobody reads fails alike (EPIPE)
+// instead of ending the program by SIGPIPE. The programs it starts begin
+// with the system's defaults for both (a shell's pipeline relies on them).
+TEST_F(FileAccess, AWritePastTheFileSizeLimitFailsAndLeavesTheOldFile) {
+    CatchFailedWriteSignals();
+    for (int sig : {SIGXFSZ, SIGPIPE}) {
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(sig, nullptr, &now), 0);
+        ASSERT_NE(now.sa_handler, SIG_DFL) << sig;
+        ASSERT_NE(now.sa_handler, SIG_IGN) << sig;
+    }
+    QProcess child;
+    child.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("grep SigIgn /proc/self/status")});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    const qulonglong ignored =
+        child.readAllStandardOutput().split('\t').value(1).trimmed().toULongLong(nullptr, 16);
+    EXPECT_EQ(ignored & ((1ull << (SIGXFSZ - 1)) | (1ull << (SIGPIPE - 1))), 0u);
+    const QString path = Put("m.klt", "the model as it was");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileFault whole = WriteWholeFile(path, QByteArray(5000, 'm'));
+    OutputFile parts;
+    FileFault laidOut = parts.Open(dir.filePath("m.BIT"));
+    if (laidOut == FileFault::None) laidOut = parts.WriteAt(4000, "end", 3);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(whole, FileFault::FileSizeLimit);
+    EXPECT_EQ(laidOut, FileFault::FileSizeLimit);
+    EXPECT_EQ(Get(path), "the model as it was");
+    EXPECT_EQ(Names(), QStringList({"m.klt"}));
+    EXPECT_EQ(WriteFaultMessage(FileFault::FileSizeLimit, "/m.klt", 1),
+              "The file \"/m.klt\" cannot be saved: the file would be larger than the system lets this "
+              "program write (the file-size limit, ulimit -f).");
+    EXPECT_TRUE(WriteFaultMessage(FileFault::FileSizeLimit, "/m.klt", 0)
+                    .startsWith(QString::fromUtf8("Nie można zapisać pliku \"/m.klt\": plik byłby większy")));
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    errno = 0;
+    EXPECT_EQ(::write(ends[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[1]);
 }
 
 // A range copied inside the system lands byte for byte at its offset, leaves

@@ -14,6 +14,7 @@
 #include "converter.h"
 #include "core/line_text.h"
 #include "platform/file_access.h"
+#include "platform/write_signals.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ QString FindBatch(const QString& zivPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A text model past the file-size limit is reported in "error.tmp"
+    // (which is short) rather than ending the converter without an answer.
+    kelta::platform::CatchFailedWriteSignals();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 4 || args[0] != "-g" || args[1] != "-m" || args[2].isEmpty() ||

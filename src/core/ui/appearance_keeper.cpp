@@ -98,7 +98,9 @@ bool AppearanceKeeper::Save(const QString& path, platform::FileFault* fault) con
 bool AppearanceKeeper::SaveDefault(platform::FileFault* fault) const {
     const QString path = folders_.WritePath(QString::fromLatin1(DefaultProfileName));
     if (path.isEmpty()) return true;
-    return Save(path, fault);
+    // In the user's own settings folder, which nobody else writes: a link
+    // kept there (to a shared set of settings) is written through.
+    return WriteAppearanceProfile(path, Current(), fault, platform::Links::Followed);
 }
 
 void AppearanceKeeper::ApplyPositions(const AppearanceProfile& p) {

@@ -265,7 +265,7 @@ void TPdf::Print2Click() {
         return;
     }
     QString path, problem;
-    if (!WriteNewReportPdf(Page, store_.WorkingFolder, ReportCounter, path, problem)) {
+    if (!WriteNewReportPdf(Page, store_.WorkingFolder, ReportCounter, path, problem, l)) {
         ShowError(path + QStringLiteral("\n") + problem);
         return;
     }

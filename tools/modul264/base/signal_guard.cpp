@@ -120,6 +120,7 @@ void HandleSignals() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, nullptr);
+    sigaction(SIGPIPE, &ignore, nullptr);
     struct sigaction limit {};
     limit.sa_handler = ReportTimeLimitAndEnd;
     sigfillset(&limit.sa_mask);

@@ -16,6 +16,9 @@ namespace modul {
 //   by that very signal, so that a stopped run leaves no partial results;
 // - SIGXFSZ is ignored: past the file-size limit a write fails (EFBIG) and
 //   is reported as a results file that cannot be written (code 9);
+// - SIGPIPE is ignored: a log line written into a pipe that nobody reads any
+//   more (the program that started the module has ended) is lost, and the
+//   run goes on to write its results and its status;
 // - SIGXCPU (the soft processor-time limit, ulimit -t): the temporary files
 //   are removed, the status prepared by PrepareLimitStatus written, and the
 //   module ends with its code (11);
