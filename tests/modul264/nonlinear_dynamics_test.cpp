@@ -243,8 +243,7 @@ PulsedPortal MakePulsedPortal(double fy) {
     if (fy > 0) {
         p.elements.back().attribute = NonlinearWord({2});
         p.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, fy})}); // both senses, von Mises
-        p.after =
-            "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,1\r\n    1\r\n" + I(beam, 5) + "    3\r\n";
+        p.after = "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,1\r\n    1\r\n" + I(beam, 5) + "    3\r\n";
     }
     p.AddScheme(1, 0, "Masa").loads[t1] = {1000, 1000, 1000, 0, 0, 0};
     p.schemes.back().loads[t2] = {1000, 1000, 1000, 0, 0, 0};
@@ -468,5 +467,86 @@ TEST(NonlinearDynamics, ElasticPlasticOscillatorUnderSineLoad) {
         for (int i = 0; i < period; ++i)
             mean += run.results.Disp(static_cast<int>(reference.size()) - 1 - i, b, 0) / period;
         EXPECT_NEAR(mean, up, 0.01 * peak);
+    }
+}
+
+// Modified Newton-Raphson 2 (i13 = 3) keeps one matrix for the run: the
+// initial stiffness with Newmark's M / (beta h^2). Each step's length is
+// the difference of two times, which is off the step by their round-off
+// (0.005 is no binary fraction): compared exactly with the step of the
+// factorised matrix, about half the steps factorised it again (328 in 600).
+// A yielding oscillator under a sine load, from t = 0 and from a later
+// start (larger times, larger round-off), factorises once, and its motion
+// is the same Newmark integration written here (the spring clipped at Fy)
+// at the same step.
+TEST(NonlinearDynamics, ModifiedNewtonRaphson2FactorisesOnce) {
+    const double k = 1000, m = 10, f0 = 7.5, w = 6, fy = 5;
+    const struct {
+        double dt;
+        int steps;
+        double start;
+    } runs[] = {{0.005, 600, 0}, {0.003, 700, 1234.5}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE("dt " + std::to_string(run.dt) + " from " + std::to_string(run.start));
+        Model p;
+        const int b = OneSpring(p, k);
+        p.nonlinear.push_back({EntryKind::Physical, Cells({-3, -1, fy})});
+        p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
+        Scheme& load = p.AddScheme(0, 0, "Sinus");
+        load.loads[b] = {f0, 0, 0, 0, 0, 0};
+        const double end = run.dt * run.steps;
+        for (int i = 0; i <= 400; ++i)
+            load.rows.push_back({run.start + end * i / 400, std::sin(w * end * i / 400)});
+        Params params = Params::NonlinearDynamics(Newmark, run.dt, run.steps, 10);
+        params.r[2] = run.start;
+        params.i[13] = 3;
+        params.i[16] = 1;
+        const LoggedRun logged = RunLogged(p, params);
+        ASSERT_EQ(logged.run.outcome.code, 0) << logged.run.outcome.message;
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(logged.log, found, std::regex("factorisations ([0-9]+)")))
+            << logged.log;
+        EXPECT_EQ(found[1].str(), "1");
+
+        const auto force = [&](double t) {
+            const auto& r = load.rows;
+            if (t >= r.back()[0]) return f0 * r.back()[1];
+            size_t i = 1;
+            while (r[i][0] < t)
+                ++i;
+            return f0 * (r[i - 1][1] + (r[i][1] - r[i - 1][1]) * (t - r[i - 1][0]) / (r[i][0] - r[i - 1][0]));
+        };
+        const double h = run.dt;
+        double u = 0, v = 0, acc = force(run.start) / m, up = 0, peak = 0, worst = 0;
+        size_t set = 0;
+        for (int i = 1; i <= run.steps; ++i) {
+            double x = u, r = 0, upTrial = up;
+            for (int it = 0; it < 50; ++it) {
+                r = k * (x - up);
+                upTrial = up;
+                double tangent = k;
+                if (std::fabs(r) > fy) {
+                    upTrial = x - std::copysign(fy, r) / k;
+                    r = std::copysign(fy, r);
+                    tangent = 0;
+                }
+                const double a1 = 4 / (h * h) * (x - u) - 4 / h * v - acc;
+                const double res = force(run.start + h * i) - m * a1 - r;
+                if (std::fabs(res) < 1e-12 * f0) break;
+                x += res / (m * 4 / (h * h) + tangent);
+            }
+            const double a1 = 4 / (h * h) * (x - u) - 4 / h * v - acc;
+            v += h / 2 * (acc + a1);
+            acc = a1, u = x, up = upTrial;
+            peak = std::max(peak, std::fabs(u));
+            if (i % 10 == 0) {
+                ASSERT_LT(set, logged.run.results.displacements.size());
+                worst =
+                    std::max(worst, std::fabs(logged.run.results.Disp(static_cast<int>(set++), b, 0) - u));
+            }
+        }
+        EXPECT_EQ(set, logged.run.results.displacements.size());
+        EXPECT_GT(std::fabs(up), 0.2 * fy / k); // the spring did yield
+        EXPECT_LT(worst, 1e-6 * peak);
     }
 }

@@ -32,6 +32,7 @@
 #include "analyses/nonlinear_engine.h"
 #include "analyses/step_control.h"
 #include "base/messages.h"
+#include "base/round_off.h"
 #include "base/text_format.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
@@ -259,7 +260,7 @@ class NewmarkSteps {
     // pulse took four times the elastic frame's iterations a step and a
     // hundred times its time.
     bool Attempt(double at, double length, double& residual, int& used) {
-        SetStep(length);
+        SetStep(length, at + length);
         {
             const Eigen::VectorXd motion = now_.v / h_ + now_.a;
             SymmetricProduct(mass_, motion.data(), mw_.data());
@@ -325,9 +326,12 @@ class NewmarkSteps {
         f = mw_ + cw_;
     }
 
-    // A step of another length: its effective matrix, factorised again.
-    void SetStep(double length) {
-        if (length == h_) return;
+    // A step of another length: its effective matrix, factorised again. A
+    // piece is the difference of two times (the step's end less where it
+    // is): off the step by their round-off, it is the same step, and the
+    // matrix stays (modified Newton-Raphson 2 factorises once a run).
+    void SetStep(double length, double end) {
+        if (h_ > 0 && SameUpToRoundOff(length, h_, end)) return;
         h_ = length;
         c0_ = 1 / (Beta * h_ * h_);
         c1_ = Gamma / (Beta * h_);
