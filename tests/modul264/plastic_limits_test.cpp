@@ -230,7 +230,7 @@ TEST(PlasticLimits, OrderTwoCylinderStopsAtHillsLimit) {
 // QU-PSO or split along a diagonal into two constant-strain triangles
 // (TR-PSO of order 1), the bore under `factor` times the limit in 20
 // steps; the run in English.
-ModuleRun CoarseWall(bool triangles, double factor) {
+Model CoarseWallModel(bool triangles, double factor) {
     const int nr = 4, nt = 8;
     const double a = 1, b = 3, p = factor * WallCohesion * std::log(b / a);
     Model m;
@@ -268,9 +268,17 @@ ModuleRun CoarseWall(bool triangles, double factor) {
             s.loads[n][1] += a * (std::cos(t0) - std::cos(t1)) * p / 2;
         }
     }
+    return m;
+}
+
+Params CoarseWallParams() {
     Params params = Defaults(20, 30);
     params.i[16] = 1;
-    return RunText(m.Text(), params);
+    return params;
+}
+
+ModuleRun CoarseWall(bool triangles, double factor) {
+    return RunText(CoarseWallModel(triangles, factor).Text(), CoarseWallParams());
 }
 
 // Constant-strain triangles in plane strain lock in plastic flow (a
@@ -301,6 +309,31 @@ TEST(PlasticLimits, YieldedConstantStrainTrianglesInPlaneStrainAreAWarning) {
             << r.outcome.message;
         EXPECT_NE(r.outcome.message.find("volumetric locking"), std::string::npos) << r.outcome.message;
     }
+}
+
+// A run that stops keeps the warnings of the steps before. The triangles
+// pushed to 1.1 of the limit carry its 1.045 as a converged step (they
+// yield and lock), then step 20 does not converge with STOP ticked: code 8,
+// the 19 converged sets written, and the warning that their triangles lock
+// stays in the status line, after the failure, and in the log (it was
+// dropped: the run warned only when it ended with code 0).
+TEST(PlasticLimits, LockingWarningOutlastsAStop) {
+    Params params = CoarseWallParams();
+    params.i[4] = 1;
+    const LoggedRun logged = RunLogged(CoarseWallModel(true, 1.1), params);
+    const modul::RunOutcome& o = logged.run.outcome;
+    ASSERT_EQ(o.code, 8) << o.message;
+    ASSERT_TRUE(logged.run.resultsWritten);
+    EXPECT_EQ(logged.run.results.displacements.size(), 19u) << o.message;
+    const std::string warning = "constant-strain triangles (TR-PSO of order 1) in plane strain yielded";
+    const size_t failure = o.message.find("did not converge"), warned = o.message.find(warning);
+    ASSERT_NE(failure, std::string::npos) << o.message;
+    ASSERT_NE(warned, std::string::npos) << o.message;
+    EXPECT_LT(failure, warned) << o.message;
+    // The log names it on a line of its own and in the line of the ending.
+    const std::string ending = LogLineWith(logged.log, "ERROR 8: ");
+    EXPECT_NE(ending.find(warning), std::string::npos) << logged.log;
+    EXPECT_NE(LogLineWith(logged.log, "Warning: ").find(warning), std::string::npos) << logged.log;
 }
 
 // A simply supported square plate (a = 1, t = 0.02, fy = 250e6, n x n

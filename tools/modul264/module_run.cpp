@@ -193,9 +193,13 @@ void LogStageTimes(const StageTimes& st, bool spectrum, double computeWall, RunT
 }
 
 // Results that hold steps out of equilibrium, or whatever else the
-// analysis warns of, are no plain success: the status line says so, and
-// the program shows it as a warning.
-void Warn(const StageTimes& st, const RunParameters& params, const Log& log, RunOutcome& out) {
+// analysis warns of, are no plain success. Each warning is logged and
+// returned in the run's language; the caller puts them into the status
+// line, after "Analysis OK"'s place or after the message of the failure
+// that ended the run: a run that stops (code 8 after writing the sets of
+// the steps before) keeps the warnings its written sets carry, and the
+// program shows them with the failure.
+std::string Warnings(const StageTimes& st, const RunParameters& params, const Log& log) {
     std::string line;
     const auto add = [&](const std::string& pl, const std::string& en) {
         log.Line(pl, en);
@@ -216,7 +220,7 @@ void Warn(const StageTimes& st, const RunParameters& params, const Log& log, Run
     }
     for (const auto& w : st.warnings)
         add(w[0], w[1]);
-    if (!line.empty()) out.message = line;
+    return line;
 }
 
 // The status file goes beside the results file; without a results path,
@@ -258,6 +262,8 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     RunTimes t;
+    // Kept outside the run's try: the warnings it gathers outlast a failure.
+    StageTimes st;
     // Where a processor-time limit's status goes: as any refusal's.
     PrepareLimitStatus(JoinPath(".", "error.tmp"), -1);
     try {
@@ -270,14 +276,12 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         log.Line("modul-264: wyniki " + params.outputPath, "modul-264: output " + params.outputPath);
         log.Line("Wątki BLAS: " + BlasThreadSetting(), "BLAS threads: " + BlasThreadSetting());
         const AnalysisKind kind = KindOf(params, log);
-        StageTimes st;
         const double computeWall = kind == AnalysisKind::Statics && SharedModelStatics(params)
                                        ? ComputeShared(params, log, st, t)
                                        : ComputeWhole(params, kind, log, st, t);
         LogStageTimes(st, kind == AnalysisKind::Spectrum, computeWall, t, log);
         out.code = CodeOk;
         out.message = params.Language() == 1 ? "Analysis OK" : "Analiza OK";
-        Warn(st, params, log, out);
     } catch (const ModuleError& e) {
         out.code = e.Code();
         out.message = e.Text(haveParams ? params.Language() : 0);
@@ -291,6 +295,14 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
             std::string(haveParams && params.Language() == 1 ? "Internal failure: " : "Błąd wewnętrzny: ") +
             e.what();
     }
+    // Whatever the ending, every warning the run gave stays in its status
+    // line and its log.
+    if (haveParams) try {
+            if (const std::string w = Warnings(st, params, log); !w.empty())
+                out.message = out.code == CodeOk ? w : out.message + ". " + w;
+        } catch (const std::bad_alloc&) {
+            // No room left for them: the ending's own message stands.
+        }
     // The message is one line of the log and line 2 of the status file: a
     // name in it (a path, a group's) keeps to its line.
     out.message = LineControlsShown(out.message);

@@ -61,6 +61,7 @@ struct StoredStep {
     bool unconverged = false; // a step accepted without converging since the last set
     std::vector<double> x, v, acc, values;
     std::vector<size_t> at;
+    double balance = 0, energy = 0; // the energy balance at the step and the largest energy by then
 };
 
 // The energies of the start and the work done since, for the balance.
@@ -85,7 +86,6 @@ class Recorder {
         s.v.assign(v.data(), v.data() + v.size());
         s.acc.assign(acc.data(), acc.data() + acc.size());
         engine.StoreResults(DynamicsCase(), s.values, s.at);
-        steps_.push_back(std::move(s));
         double elastic = 0, dissipated = 0;
         engine.Energies(elastic, dissipated);
         const double internal = elastic + dissipated;
@@ -94,11 +94,9 @@ class Recorder {
         const double t = run_.Time(step);
         const double energy = std::max(e.initialKinetic + e.initialElastic + std::fabs(e.external),
                                        kinetic + internal + std::fabs(e.damping));
-        largestEnergy_ = std::max(largestEnergy_, energy);
-        if (std::fabs(balance) > std::fabs(worstBalance_) || !std::isfinite(balance)) {
-            worstBalance_ = balance;
-            worstTime_ = t;
-        }
+        s.balance = balance;
+        s.energy = energy;
+        steps_.push_back(std::move(s));
         // Energies and works are in the model's force unit times its length
         // unit (kN·m for a model in kN and m): the module does not know the
         // units, so it names them thus instead of calling them joules.
@@ -142,14 +140,24 @@ class Recorder {
     // internal and damping energy of a written step) means the time step
     // spoiled the motion (an impact integrated too coarsely rebounds at
     // half or at more than its speed): the run's status line warns of it,
-    // naming the step r1, the time and both energies.
+    // naming the step r1, the time and both energies. Only the sets kept
+    // count: after Write, those written (a run that stops keeps the sets
+    // before it, and their warning).
     void WarnOfBalance(StageTimes& times) const {
         constexpr double EnergyShare = 0.05;
-        if (!(std::fabs(worstBalance_) > EnergyShare * largestEnergy_)) return;
+        double largestEnergy = 0, worstBalance = 0, worstTime = 0;
+        for (const StoredStep& s : steps_) {
+            largestEnergy = std::max(largestEnergy, s.energy);
+            if (std::fabs(s.balance) > std::fabs(worstBalance) || !std::isfinite(s.balance)) {
+                worstBalance = s.balance;
+                worstTime = run_.Time(s.step);
+            }
+        }
+        if (!(std::fabs(worstBalance) > EnergyShare * largestEnergy)) return;
         const std::string share =
-            largestEnergy_ > 0 ? Number(100 * std::fabs(worstBalance_) / largestEnergy_, "%.3g") : "?";
-        const std::string at = Number(worstTime_), r1 = Number(run_.dt), balance = Number(worstBalance_),
-                          energy = Number(largestEnergy_), limit = Number(100 * EnergyShare, "%.3g");
+            largestEnergy > 0 ? Number(100 * std::fabs(worstBalance) / largestEnergy, "%.3g") : "?";
+        const std::string at = Number(worstTime), r1 = Number(run_.dt), balance = Number(worstBalance),
+                          energy = Number(largestEnergy), limit = Number(100 * EnergyShare, "%.3g");
         times.warnings.push_back(
             {"Uwaga: bilans energii odbiega o " + share + " % największej energii ruchu (ponad " + limit +
                  " %; t = " + at + " s: bilans " + balance + " przy energii " + energy +
@@ -167,15 +175,16 @@ class Recorder {
     const Log& log_;
     size_t next_ = 0;
     std::vector<StoredStep> steps_;
-    double largestEnergy_ = 0, worstBalance_ = 0, worstTime_ = 0;
 };
 
 // Writes the steps kept so far (up to step `upTo`) and stops the run with
-// code 8, the message counting the sets written.
+// code 8, the message counting the sets written; the sets written keep
+// their warning of the energy balance.
 [[noreturn]] void Stop(Recorder& rec, ResultsWriter& out, const char* title, int upTo, const Log& log,
-                       const std::string& pl, const std::string& en) {
+                       StageTimes& times, const std::string& pl, const std::string& en) {
     rec.Write(out, title, upTo);
     out.Finish();
+    rec.WarnOfBalance(times);
     const std::string n = Num(static_cast<long>(rec.Kept()));
     log.Line("Zapisano " + n + " zestawów wyników", "The " + n + " result sets were written");
     throw ModuleError(CodeEigensolver,
@@ -413,7 +422,7 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
                 "converged steps " + Num(converged) +
                 (acceptedUnconverged ? ", steps accepted without converging " + Num(acceptedUnconverged)
                                      : std::string());
-            Stop(rec, out, title, step - 1, log,
+            Stop(rec, out, title, step - 1, log, times,
                  "Dynamika nieliniowa: krok " + Num(step) + " nie osiągnął zbieżności do t = " + upTo +
                      " s: " + why[0] + "; osiągnięto t = " + reached + " s (" + pl + ")",
                  "Nonlinear dynamics: step " + Num(step) + " did not converge up to t = " + upTo +
@@ -503,7 +512,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
             if (check) {
                 const double now = StableStep(engine.Tangent(), mass, r4, omega);
                 if (dt > now)
-                    Stop(rec, out, title, checked, log,
+                    Stop(rec, out, title, checked, log, times,
                          "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") + " s krok całkowania " +
                              Number(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +
@@ -526,7 +535,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
                 const double w = std::sqrt(w2), zeta = r4 * w / 2;
                 const double limit = 2 / w * (std::sqrt(1 + zeta * zeta) - zeta);
                 if (dt > limit)
-                    Stop(rec, out, title, step - 1, log,
+                    Stop(rec, out, title, step - 1, log, times,
                          "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") + " s krok całkowania " +
                              Number(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +
@@ -557,7 +566,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
                lead;
         RemoveAlong(a.unstiffened, next.data());
         if (!next.allFinite())
-            Stop(rec, out, title, checked, log,
+            Stop(rec, out, title, checked, log, times,
                  "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") +
                      " s przemieszczenia metody różnic centralnych przestały być skończone (krok " +
                      Number(dt) + " s jest niestateczny)",

@@ -270,95 +270,109 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     // those accepted without converging (i6 > 0), which are no equilibrium.
     int converged = 0, acceptedUnconverged = 0;
     int lockingTriangles = 0; // the most of any scheme (see LockingTriangles)
-    for (const LoadScheme& sc : a.model.schemes) {
-        if (sc.code == SchemeMasses) {
-            log.Line("Schemat " + Num(sc.number) + " to masy: w statyce nieliniowej jest pominięty",
-                     "Scheme " + Num(sc.number) + " holds masses: nonlinear statics leaves it out");
-            continue;
-        }
-        const LoadCase lc = CaseOf(sc);
-        Eigen::VectorXd f = Eigen::VectorXd::Zero(a.map.equations);
-        AddCaseLoads(a, lc, f.data());
-        engine.Reset();
-        // With directions a prescribed displacement may stiffen (a string
-        // or cable in large displacements, slack in the linear matrix), the
-        // scheme's prescribed displacements are applied first with those
-        // directions held, then released: what the prestress stiffens
-        // carries the loads, which grow from there; a load along a
-        // direction still free is a mechanism (code 7).
-        Eigen::VectorXd base;
-        if (PathDirections(a) && !lc.thermal) {
-            LoadCase alone = lc;
-            alone.scheme = nullptr;
-            base = Eigen::VectorXd::Zero(a.map.equations);
-            AddCaseLoads(a, alone, base.data());
-            f -= base;
-            engine.HoldPath(true);
-            IterationReport report;
-            StageTimes first;
-            StepController prescribed(engine, o.it, log, first.unconverged);
-            bool accepted = false;
-            double reached = 0;
-            if (base.any() && !Advance(engine, prescribed, log, sc.number, 0, 0, 1, base, report, first,
-                                       accepted, reached)) {
-                const auto why = DescribeFailure(report, o.it.tolerance);
-                throw ModuleError(CodeEigensolver,
-                                  "Statyka nieliniowa: schemat " + Num(sc.number) +
-                                      ": wymuszone przemieszczenia nie osiągnęły zbieżności: " + why[0],
-                                  "Nonlinear statics: scheme " + Num(sc.number) +
-                                      ": the prescribed displacements did not converge: " + why[1]);
-            }
-            engine.HoldPath(false);
-            Eigen::VectorXd fint;
-            engine.Assemble(fint, true);
-            CheckStiffenedAlongPath(a.model, a.map, sc, engine.Tangent(), a.unstiffened);
-        }
-        for (int k = 1; k <= o.steps; ++k) {
-            const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
-            IterationReport report;
-            bool accepted = false;
-            double reached = l0;
-            const auto runawayAt = [&](double lambda) {
-                return runaway.Multiple(sc, lambda, engine.Displacements());
-            };
-            if (!Advance(engine, control, log, sc.number, k, l0, l1, f, report, times, accepted, reached,
-                         base.size() ? &base : nullptr, runawayAt)) {
-                WriteSets(a, sets, o.steps, log, out);
-                out.Finish();
-                const int n = static_cast<int>(sets.size());
-                const auto steps = StepsDone(converged, acceptedUnconverged);
-                log.Line("Zapisano " + Num(n) + " zestawów wyników z " + steps[0],
-                         "The " + Num(n) + " result sets of " + steps[1] + " were written");
-                const auto why = DescribeFailure(report, o.it.tolerance);
-                // The λ the structure reached: a cut piece of the step may
-                // have ended short of the step's end.
-                const std::string lambda = CommaNumber(reached, "%.7g");
-                throw ModuleError(
-                    CodeEigensolver,
-                    "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) + " (λ od " +
-                        CommaNumber(l0, "%.7g") + " do " + CommaNumber(l1, "%.7g") +
-                        ") nie osiągnął zbieżności: " + why[0] + "; osiągnięto λ = " + lambda +
-                        "; zapisano " + Num(n) + " zestawów wyników z " + steps[0] + " wykonanych przed nim",
-                    "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) + " (λ from " +
-                        CommaNumber(l0, "%.7g") + " to " + CommaNumber(l1, "%.7g") +
-                        ") did not converge: " + why[1] + "; λ = " + lambda + " was reached; " + Num(n) +
-                        " result sets of " + steps[1] + " completed before it were written");
-            }
-            if (accepted)
-                ++acceptedUnconverged;
-            else
-                ++converged;
-            if (k % o.every == 0 || k == o.steps) {
-                sets.push_back(Store(engine, &sc, lc, l1, base.size() > 0));
-                sets.back().unconverged = control.TakeMark();
-            }
-        }
-        engine.HoldPath(true);
-        LogPlasticStrains(engine.Elements(), sc.number, log);
-        LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
+    // The triangles that yielded in the state the engine holds join the
+    // count, and the count, when any, is the run's warning: at the run's
+    // end, and when the run stops early (a step that does not converge,
+    // code 8), since the sets written before hold those yielded triangles.
+    const auto warnOfLocking = [&] {
         lockingTriangles = std::max(lockingTriangles, LockingTriangles(a.model, engine.Elements()));
+        if (lockingTriangles > 0) times.warnings.push_back(LockingTrianglesWarning(lockingTriangles));
+    };
+    try {
+        for (const LoadScheme& sc : a.model.schemes) {
+            if (sc.code == SchemeMasses) {
+                log.Line("Schemat " + Num(sc.number) + " to masy: w statyce nieliniowej jest pominięty",
+                         "Scheme " + Num(sc.number) + " holds masses: nonlinear statics leaves it out");
+                continue;
+            }
+            const LoadCase lc = CaseOf(sc);
+            Eigen::VectorXd f = Eigen::VectorXd::Zero(a.map.equations);
+            AddCaseLoads(a, lc, f.data());
+            engine.Reset();
+            // With directions a prescribed displacement may stiffen (a string
+            // or cable in large displacements, slack in the linear matrix), the
+            // scheme's prescribed displacements are applied first with those
+            // directions held, then released: what the prestress stiffens
+            // carries the loads, which grow from there; a load along a
+            // direction still free is a mechanism (code 7).
+            Eigen::VectorXd base;
+            if (PathDirections(a) && !lc.thermal) {
+                LoadCase alone = lc;
+                alone.scheme = nullptr;
+                base = Eigen::VectorXd::Zero(a.map.equations);
+                AddCaseLoads(a, alone, base.data());
+                f -= base;
+                engine.HoldPath(true);
+                IterationReport report;
+                StageTimes first;
+                StepController prescribed(engine, o.it, log, first.unconverged);
+                bool accepted = false;
+                double reached = 0;
+                if (base.any() && !Advance(engine, prescribed, log, sc.number, 0, 0, 1, base, report, first,
+                                           accepted, reached)) {
+                    const auto why = DescribeFailure(report, o.it.tolerance);
+                    throw ModuleError(CodeEigensolver,
+                                      "Statyka nieliniowa: schemat " + Num(sc.number) +
+                                          ": wymuszone przemieszczenia nie osiągnęły zbieżności: " + why[0],
+                                      "Nonlinear statics: scheme " + Num(sc.number) +
+                                          ": the prescribed displacements did not converge: " + why[1]);
+                }
+                engine.HoldPath(false);
+                Eigen::VectorXd fint;
+                engine.Assemble(fint, true);
+                CheckStiffenedAlongPath(a.model, a.map, sc, engine.Tangent(), a.unstiffened);
+            }
+            for (int k = 1; k <= o.steps; ++k) {
+                const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
+                IterationReport report;
+                bool accepted = false;
+                double reached = l0;
+                const auto runawayAt = [&](double lambda) {
+                    return runaway.Multiple(sc, lambda, engine.Displacements());
+                };
+                if (!Advance(engine, control, log, sc.number, k, l0, l1, f, report, times, accepted, reached,
+                             base.size() ? &base : nullptr, runawayAt)) {
+                    WriteSets(a, sets, o.steps, log, out);
+                    out.Finish();
+                    const int n = static_cast<int>(sets.size());
+                    const auto steps = StepsDone(converged, acceptedUnconverged);
+                    log.Line("Zapisano " + Num(n) + " zestawów wyników z " + steps[0],
+                             "The " + Num(n) + " result sets of " + steps[1] + " were written");
+                    const auto why = DescribeFailure(report, o.it.tolerance);
+                    // The λ the structure reached: a cut piece of the step may
+                    // have ended short of the step's end.
+                    const std::string lambda = CommaNumber(reached, "%.7g");
+                    throw ModuleError(CodeEigensolver,
+                                      "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
+                                          " (λ od " + CommaNumber(l0, "%.7g") + " do " +
+                                          CommaNumber(l1, "%.7g") + ") nie osiągnął zbieżności: " + why[0] +
+                                          "; osiągnięto λ = " + lambda + "; zapisano " + Num(n) +
+                                          " zestawów wyników z " + steps[0] + " wykonanych przed nim",
+                                      "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
+                                          " (λ from " + CommaNumber(l0, "%.7g") + " to " +
+                                          CommaNumber(l1, "%.7g") + ") did not converge: " + why[1] +
+                                          "; λ = " + lambda + " was reached; " + Num(n) + " result sets of " +
+                                          steps[1] + " completed before it were written");
+                }
+                if (accepted)
+                    ++acceptedUnconverged;
+                else
+                    ++converged;
+                if (k % o.every == 0 || k == o.steps) {
+                    sets.push_back(Store(engine, &sc, lc, l1, base.size() > 0));
+                    sets.back().unconverged = control.TakeMark();
+                }
+            }
+            engine.HoldPath(true);
+            LogPlasticStrains(engine.Elements(), sc.number, log);
+            LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
+            lockingTriangles = std::max(lockingTriangles, LockingTriangles(a.model, engine.Elements()));
+        }
+    } catch (...) {
+        warnOfLocking();
+        throw;
     }
-    if (lockingTriangles > 0) times.warnings.push_back(LockingTrianglesWarning(lockingTriangles));
+    warnOfLocking();
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));
     WriteSets(a, sets, o.steps, log, out);
