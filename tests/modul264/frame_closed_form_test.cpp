@@ -465,5 +465,13 @@ TEST(FrameClosedForm, FirstFrequencies) {
         EXPECT_LT(Rel(f1, expected), c.tolerance) << c.cantilever << c.consistent;
         const double T1 = std::stod(r.frequencyColumns[0].second);
         EXPECT_LT(Rel(T1, 1 / expected), c.tolerance);
+        // The module is not told the time unit t: its table counts 1/t and
+        // t (Hz and s only when t is the second; the program names them).
+        std::string head;
+        for (size_t k = 0; k + 1 < r.lines.size(); ++k)
+            if (r.lines[k].find("Czestosc") != std::string::npos) head = r.lines[k + 1];
+        EXPECT_NE(head.find("f [1/t]"), std::string::npos) << head;
+        EXPECT_NE(head.find("T [t]"), std::string::npos) << head;
+        EXPECT_EQ(head.find("Hz"), std::string::npos) << head;
     }
 }

@@ -15,8 +15,6 @@ using namespace testziv;
 
 namespace {
 
-constexpr double G = 9.81;
-
 // Newmark's average acceleration on u'' + 2 z w u' + w^2 u = -ag, the ground
 // acceleration linear between samples, each sample step cut into `cut`; the
 // peaks are taken where the spectrum takes them: at the samples, then over
@@ -70,6 +68,30 @@ void Record(std::vector<double>& t, std::vector<double>& ag) {
     }
 }
 
+// The one-node input the analysis dialog writes from an accelerogram of
+// times `t` and values `ag` with its multiplier.
+std::string DialogInput(const std::vector<double>& t, const std::vector<double>& ag, double multiplier) {
+    std::string text =
+        "1\r\n    1     0     0     0     0     1     6    22     0 \r\n1 0 0 0 0 0 0 0.0 0.0 0.0 0.0\r\n";
+    static const int rows[22][5] = {
+        {3, 2, 3, 1, 2}, {3, 2, 6, 6, 2}, {3, 3, 3, 2, 3}, {4, 4, 3, 2, 3}, {3, 3, 6, 6, 3}, {4, 4, 6, 6, 3},
+        {3, 3, 3, 2, 3}, {4, 4, 3, 2, 3}, {0, 0, 0, 0, 0}, {8, 8, 3, 3, 4}, {4, 4, 3, 2, 3}, {4, 4, 3, 2, 3},
+        {4, 4, 6, 6, 3}, {4, 4, 6, 6, 3}, {8, 8, 3, 3, 4}, {8, 8, 3, 3, 4}, {4, 4, 3, 3, 3}, {2, 2, 3, 1, 2},
+        {2, 2, 3, 1, 2}, {3, 2, 6, 6, 2}, {1, 1, 3, 1, 1}, {4, 4, 3, 2, 3}};
+    for (const auto& r : rows) {
+        text += "    0";
+        for (int v : r)
+            text += " " + I(v, 5);
+        text += "\r\n";
+    }
+    text += "1 " + std::to_string(t.size()) + " 4 Accelerogram\r\n1 " + F(multiplier, 14, 5) +
+            " 0.0 0.0 0.0 0.0 0.0\r\n";
+    for (size_t i = 0; i < t.size(); ++i)
+        text += F(t[i], 14, 5) + " " + F(ag[i], 14, 5) + "\r\n";
+    text += "1 0.0 0.0 0.0 0.0 0.0 0.0\r\n1 0.0 0.0 0.0 0.0 0.0 0.0\r\n1 0.0 0.0 0.0 0.0 0.0 0.0\r\n\r\n";
+    return text;
+}
+
 } // namespace
 
 // A harmonic ground acceleration of period T0, long enough to reach its
@@ -88,14 +110,14 @@ TEST(Spectrum, HarmonicGroundMotionAtResonance) {
     EXPECT_NEAR(v[0], A0 / (2 * zeta * w * w), 0.002 * A0 / (2 * zeta * w * w));
     EXPECT_NEAR(v[2], A0 / (2 * zeta * w), 0.002 * A0 / (2 * zeta * w));
     const double absolute = A0 * std::sqrt(1 + 4 * zeta * zeta) / (2 * zeta);
-    EXPECT_NEAR(v[6], absolute / G, 0.002 * absolute / G);
+    EXPECT_NEAR(v[6], absolute, 0.002 * absolute);
     EXPECT_NEAR(v[8], absolute / A0, 0.002 * absolute / A0);
     EXPECT_NEAR(v[10], w * v[0], 1e-12 * w * v[0]);
     EXPECT_GT(v[1], 40 * T0); // the largest swing comes once the steady state is reached
 }
 
 // At a very short period the oscillator rides on the ground: value 7 tends
-// to the peak ground acceleration (in g); and the exact recurrence agrees
+// to the peak ground acceleration; and the exact recurrence agrees
 // with Newmark's integration at a step 100 times smaller within 0.5 %.
 TEST(Spectrum, ShortPeriodAndAgreementWithNewmark) {
     std::vector<double> t, ag;
@@ -104,7 +126,7 @@ TEST(Spectrum, ShortPeriodAndAgreementWithNewmark) {
     for (double a : ag)
         pga = std::max(pga, std::fabs(a));
     const auto stiff = modul::ResponseSpectrum(t, ag, {0.002}, 0.05);
-    EXPECT_NEAR(stiff[0].value[6], pga / G, 0.01 * pga / G);
+    EXPECT_NEAR(stiff[0].value[6], pga, 0.01 * pga);
     EXPECT_NEAR(stiff[0].value[8], 1.0, 0.01);
     for (double zeta : {0.0, 0.05, 0.2}) {
         const std::vector<double> periods = {0.1, 0.35, 0.8, 2.0};
@@ -113,7 +135,7 @@ TEST(Spectrum, ShortPeriodAndAgreementWithNewmark) {
             const auto ref = NewmarkPeaks(t, ag, periods[i], zeta, 100);
             const auto& v = rows[i].value;
             for (auto [ours, theirs] :
-                 {std::pair{v[0], ref[0]}, {v[2], ref[1]}, {v[4], ref[2]}, {v[6] * G, ref[3]}})
+                 {std::pair{v[0], ref[0]}, {v[2], ref[1]}, {v[4], ref[2]}, {v[6], ref[3]}})
                 EXPECT_NEAR(ours, theirs, 0.005 * theirs) << "T " << periods[i] << " zeta " << zeta;
         }
     }
@@ -126,25 +148,8 @@ TEST(Spectrum, ShortPeriodAndAgreementWithNewmark) {
 TEST(Spectrum, TableFromTheDialogsInput) {
     std::vector<double> t, ag;
     Record(t, ag);
-    std::string text =
-        "1\r\n    1     0     0     0     0     1     6    22     0 \r\n1 0 0 0 0 0 0 0.0 0.0 0.0 0.0\r\n";
-    static const int rows[22][5] = {
-        {3, 2, 3, 1, 2}, {3, 2, 6, 6, 2}, {3, 3, 3, 2, 3}, {4, 4, 3, 2, 3}, {3, 3, 6, 6, 3}, {4, 4, 6, 6, 3},
-        {3, 3, 3, 2, 3}, {4, 4, 3, 2, 3}, {0, 0, 0, 0, 0}, {8, 8, 3, 3, 4}, {4, 4, 3, 2, 3}, {4, 4, 3, 2, 3},
-        {4, 4, 6, 6, 3}, {4, 4, 6, 6, 3}, {8, 8, 3, 3, 4}, {8, 8, 3, 3, 4}, {4, 4, 3, 3, 3}, {2, 2, 3, 1, 2},
-        {2, 2, 3, 1, 2}, {3, 2, 6, 6, 2}, {1, 1, 3, 1, 1}, {4, 4, 3, 2, 3}};
-    for (const auto& r : rows) {
-        text += "    0";
-        for (int v : r)
-            text += " " + I(v, 5);
-        text += "\r\n";
-    }
     const double multiplier = 0.5;
-    text += "1 " + std::to_string(t.size()) + " 4 Accelerogram\r\n1 " + F(multiplier, 14, 5) +
-            " 0.0 0.0 0.0 0.0 0.0\r\n";
-    for (size_t i = 0; i < t.size(); ++i)
-        text += F(t[i], 14, 5) + " " + F(ag[i], 14, 5) + "\r\n";
-    text += "1 0.0 0.0 0.0 0.0 0.0 0.0\r\n1 0.0 0.0 0.0 0.0 0.0 0.0\r\n1 0.0 0.0 0.0 0.0 0.0 0.0\r\n\r\n";
+    const std::string text = DialogInput(t, ag, multiplier);
     Params p;
     p.i[1] = 2;
     p.r[1] = 0.01, p.r[2] = 2.0, p.r[3] = 0.01, p.r[4] = 0.05;
@@ -194,6 +199,50 @@ TEST(Spectrum, TableFromTheDialogsInput) {
                   std::string::npos)
             << run.outcome.message;
         EXPECT_FALSE(run.resultsWritten);
+    }
+}
+
+// The accelerogram's unit is the user's: the module is told none, so the
+// table counts no g (g = 9.81 m/s2 is 9810 mm/s2: values counted in g from
+// a record in mm/s2 came out 1000 times too large). An undamped oscillator
+// (T = 0.5 s) under a constant ground acceleration a for half its period:
+// its absolute acceleration a (1 - cos wt) reaches 2a at the record's end
+// and the free swing after it keeps that amplitude, so value 7 is 2a in the
+// record's unit, 3 m/s2 for a = 1.5 m/s2 and 3000 mm/s2 for the same record
+// in mm/s2 (here as 1.5 times the multiplier 1000), value 9 is 2 in both,
+// and the heads name L, the accelerogram's length unit, not the metre.
+TEST(Spectrum, AccelerationsKeepTheAccelerogramsUnit) {
+    const struct {
+        const char* unit;
+        double multiplier, absolute;
+        const char* peak;
+    } records[] = {{"m", 1, 3.0, "1.5"}, {"mm", 1000, 3000.0, "1500"}};
+    std::vector<double> t, ag;
+    for (int i = 0; i <= 50; ++i) {
+        t.push_back(0.005 * i);
+        ag.push_back(1.5);
+    }
+    Params p;
+    p.i[1] = 2;
+    p.r[1] = 0.5, p.r[2] = 0.5, p.r[3] = 0.1, p.r[4] = 0;
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.unit);
+        const ModuleRun run = RunText(DialogInput(t, ag, record.multiplier), p);
+        ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
+        ASSERT_EQ(run.results.spectrum.size(), 1u);
+        const auto& row = run.results.spectrum[0];
+        EXPECT_NEAR(row[7], record.absolute, 1e-6 * record.absolute);
+        EXPECT_NEAR(row[9], 2.0, 1e-6);
+        std::string heads;
+        for (size_t j = 0; j < run.results.lines.size(); ++j)
+            if (run.results.lines[j].rfind("Lp OKRES", 0) == 0)
+                for (size_t k = j; k < j + 3 && k < run.results.lines.size(); ++k)
+                    heads += run.results.lines[k] + "\n";
+        EXPECT_NE(heads.find("7 |a+ag| [L/s2]"), std::string::npos) << heads;
+        EXPECT_NE(heads.find("|ag|max = " + std::string(record.peak) + " [L/s2]"), std::string::npos)
+            << heads;
+        EXPECT_EQ(heads.find("m/s"), std::string::npos) << heads;
+        EXPECT_EQ(heads.find("[g]"), std::string::npos) << heads;
     }
 }
 
@@ -273,7 +322,7 @@ TEST(Spectrum, LongPeriodPeaksFromTheFreeVibration) {
         // mass is free), far above the tail's.
         const double expected[11] = {
             peak[0].first,    1 + peak[0].second, peak[1].first,      1 + peak[1].second,  pga,
-            pgaTime,          peak[2].first / G,  1 + peak[2].second, peak[2].first / pga, 1.0,
+            pgaTime,          peak[2].first,      1 + peak[2].second, peak[2].first / pga, 1.0,
             w * peak[0].first};
         for (size_t j = 0; j < 11; ++j) {
             // Times: where a peak is flat, to the width its flatness allows.
@@ -403,6 +452,6 @@ TEST(Spectrum, TheFreeTailsStartCounts) {
         const double xt = -(a / (w * w)) * (1 - decay * (c + s / wd * n)), vt = -a * decay * n / wd;
         absolute = std::max(absolute, std::fabs(-w * w * xt - 2 * z * w * vt));
     }
-    EXPECT_NEAR(v[6], absolute / G, 1e-7 * absolute / G);
+    EXPECT_NEAR(v[6], absolute, 1e-7 * absolute);
     EXPECT_NEAR(v[9], start / a, 1e-7 * start / a);
 }

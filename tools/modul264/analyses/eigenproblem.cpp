@@ -131,6 +131,10 @@ void SolveEigenproblem(const AssembledModel& a, const RunParameters& p, const Lo
     const FreedomMap& map = a.map;
     const Eigen::Index count = modes.lambda.size();
     std::vector<double> frequency;
+    // The frequencies count cycles in the model's time unit t, which the
+    // module is not told: Hz when it is the second.
+    log.Line("Częstości własne w 1/t, t: jednostka czasu modelu (w Hz, gdy jest nią sekunda)",
+             "Eigenfrequencies in 1/t, t the model's time unit (in Hz when it is the second)");
     for (Eigen::Index i = 0; i < count; ++i) {
         auto v = modes.vectors.col(i);
         // Modes are scaled so that their largest translation is 1.
@@ -146,8 +150,8 @@ void SolveEigenproblem(const AssembledModel& a, const RunParameters& p, const Lo
             }
         v *= sign / top;
         frequency.push_back(std::sqrt(std::max(0.0, modes.lambda[i])) / (2 * M_PI));
-        log.Line("Postać " + std::to_string(i + 1) + ": f = " + std::to_string(frequency.back()) + " Hz",
-                 "Mode " + std::to_string(i + 1) + ": f = " + std::to_string(frequency.back()) + " Hz");
+        log.Line("Postać " + std::to_string(i + 1) + ": f = " + std::to_string(frequency.back()) + " 1/t",
+                 "Mode " + std::to_string(i + 1) + ": f = " + std::to_string(frequency.back()) + " 1/t");
     }
     times.solve = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 

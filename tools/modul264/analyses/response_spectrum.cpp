@@ -147,7 +147,7 @@ SpectrumRow OnePeriod(const std::vector<double>& t, const std::vector<double>& a
                  v.time,
                  rel.value,
                  rel.time,
-                 abs.value / Gravity,
+                 abs.value,
                  abs.time,
                  abs.value / peakGround,
                  rel.value / peakGround,
@@ -239,21 +239,25 @@ void SolveSpectrum(const Model& m, const RunParameters& p, const Log& log, Stage
     log.Line(
         "Analiza spektralna: " + std::to_string(r.size()) + " próbek, " + std::to_string(periods.size()) +
             " okresów od " + Number(from) + " s do " + Number(periods.back()) + " s, tłumienie " +
-            Number(zeta) + ", największe |ag| = " + Number(peak) + " m/s2",
+            Number(zeta) + ", największe |ag| = " + Number(peak) + " (w jednostce akcelerogramu)",
         "Spectral analysis: " + std::to_string(r.size()) + " samples, " + std::to_string(periods.size()) +
             " periods from " + Number(from) + " s to " + Number(periods.back()) + " s, damping " +
-            Number(zeta) + ", the largest |ag| = " + Number(peak) + " m/s2");
+            Number(zeta) + ", the largest |ag| = " + Number(peak) + " (in the accelerogram's unit)");
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<SpectrumRow> table = ResponseSpectrum(t, ag, periods, zeta);
     times.solve = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     times.steps = static_cast<long>(r.size());
 
     std::vector<std::string> lines;
-    lines.push_back("Lp OKRES  T [s]     1 |u|max [m]    2 t [s]         3 |v|max [m/s]  4 t [s]         "
-                    "5 |a|max [m/s2] 6 t [s]         7 |a+ag|max [g] 8 t [s]         9 (7)/|ag|max   "
-                    "10 (5)/|ag|max  11 w*(1) [m/s]");
+    // The accelerogram's length unit (L) is the user's: the module is told
+    // none, so it names no metre and counts no g. Times are in seconds, as
+    // the periods the analysis dialog gives in ms and hands over in s.
+    lines.push_back("Lp OKRES  T [s]     1 |u|max [L]    2 t [s]         3 |v|max [L/s]  4 t [s]         "
+                    "5 |a|max [L/s2] 6 t [s]         7 |a+ag| [L/s2] 8 t [s]         9 (7)/|ag|max   "
+                    "10 (5)/|ag|max  11 w*(1) [L/s]");
     lines.push_back("     SPEKTRUM ODPOWIEDZI / RESPONSE SPECTRUM, zeta = " + Number(zeta));
-    lines.push_back("     |ag|max = " + Number(peak) + " m/s2 = " + Number(peak / Gravity) + " g");
+    lines.push_back("     |ag|max = " + Number(peak) +
+                    " [L/s2]; L: jednostka dlugosci akcelerogramu / the accelerogram's length unit");
     lines.push_back("");
     for (size_t i = 0; i < table.size(); ++i) {
         std::string l;

@@ -7,16 +7,19 @@
 // over the record, then a free-vibration tail of one period whose peaks come
 // from the closed form of the damped oscillator (no steps, whatever the
 // period). Each row holds
-// eleven values:
-//   1 the largest |u| [m]            2 its time [s]
-//   3 the largest |u'| [m/s]         4 its time [s]
-//   5 the largest |u''| [m/s^2]      6 its time [s]   (relative)
-//   7 the largest |u'' + ag| [g]     8 its time [s]   (absolute)
-//   9 value 7 over the largest |ag| in g [-]
+// eleven values, L the accelerogram's length unit:
+//   1 the largest |u| [L]            2 its time [s]
+//   3 the largest |u'| [L/s]         4 its time [s]
+//   5 the largest |u''| [L/s^2]      6 its time [s]   (relative)
+//   7 the largest |u'' + ag| [L/s^2] 8 its time [s]   (absolute)
+//   9 value 7 over the largest |ag| [-]
 //  10 value 5 over the largest |ag| [-]
-//  11 the pseudo-velocity omega * value 1 [m/s]
+//  11 the pseudo-velocity omega * value 1 [L/s]
 // The accelerogram is scheme 1's time-function rows times node 1's load
-// (the multiplier), in m/s^2; g = 9.81 m/s^2.
+// (the multiplier). Its times are in seconds, as the periods the analysis
+// dialog hands over; its length unit is the user's, which the module is
+// not told: no value is converted to g (9.81 m/s^2 is 9810 mm/s^2), and
+// values 9 and 10, ratios, hold whatever the unit.
 
 #include "analyses/stage_times.h"
 #include "base/model.h"
@@ -29,8 +32,6 @@ namespace modul {
 
 class Log;
 class ResultsWriter;
-
-constexpr double Gravity = 9.81;
 
 // The spectra keep the recurrence where it holds its digits (see
 // MaxOmegaStep): a first period below 2 pi dt / MaxOmegaStep (dt the

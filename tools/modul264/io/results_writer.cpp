@@ -556,7 +556,10 @@ void ResultsWriter::Begin(const ResultsHead& head, const FreedomMap* map) {
     }
     if (!head.frequencies.empty()) {
         o.Line("     Czestosc wlasna / Eigenfrequency");
-        o.Line("   Postac / Mode          f [Hz]                 T [s]");
+        // The module is not told the model's time unit t (Hz and s when it
+        // is the second); the program names the sets with it.
+        o.Line("   Postac / Mode          f [1/t]                T [t]         "
+               "t: jednostka czasu modelu / the model's time unit");
         for (size_t k = 0; k < head.frequencies.size(); ++k) {
             std::string& b = o.Buf();
             const size_t start = b.size();
