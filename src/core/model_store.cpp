@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "core/model_file.h"
 #include "core/object_blocks.h"
 #include "platform/memory_release.h"
 #include "platform/memory_status.h"
@@ -284,6 +285,9 @@ void ModelStore::Inicjuj() {
 
     Undo.Clear();
     for (auto& hook : ResetHooks) hook(*this);
+    // An empty model is as its file would be until something is put in it.
+    ReleaseBuiltModel(*this);
+    MarkModelSaved(*this);
     // The closed model's object records (all but the spare ones) and the
     // heap's free pages go back to the system.
     ReleaseFreeObjectBlocks();
