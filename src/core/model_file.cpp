@@ -395,7 +395,8 @@ constexpr qsizetype LanguageOffset = 6 * 4;
 // those of the model the user built, set aside when that began; the
 // description and the annotations are always the store's own, which those
 // views leave to the user.
-bool WriteModelParts(const ModelStore& s, const std::function<bool(const QByteArray&)>& put, int32_t language) {
+bool WriteModelParts(const ModelStore& s, const std::function<bool(const QByteArray&)>& put,
+                     int32_t language) {
     if (!s.BuiltModelHead.isEmpty()) {
         QByteArray head = s.BuiltModelHead;
         if (head.size() < LanguageOffset + 4) return false;
@@ -533,7 +534,8 @@ QByteArray ModelFileDigest(const ModelStore& s) {
             if (first && part.size() >= EyeEnd) {
                 QByteArray head = part;
                 head.replace(LanguageOffset, 4, QByteArray(4, '\0'));
-                head.replace(ExtentOffset, ExtentEnd - ExtentOffset, QByteArray(ExtentEnd - ExtentOffset, '\0'));
+                head.replace(ExtentOffset, ExtentEnd - ExtentOffset,
+                             QByteArray(ExtentEnd - ExtentOffset, '\0'));
                 head.replace(EyeOffset, EyeEnd - EyeOffset, QByteArray(EyeEnd - EyeOffset, '\0'));
                 hash.addData(head);
             } else {

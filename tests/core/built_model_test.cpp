@@ -59,7 +59,7 @@ TEST(BuiltModel, WhatAViewMakesOfTheModelIsNeverWritten) {
     // Back to the model: the store's own content is written again.
     ReleaseBuiltModel(s);
     const QByteArray own = SerializeModel(s);
-    EXPECT_EQ(uint8_t(own[8]), 3); // the scheme count, the third word
+    EXPECT_EQ(uint8_t(own[8]), 3);  // the scheme count, the third word
     EXPECT_EQ(uint8_t(own[16]), 0); // the register count, the fifth
 }
 
@@ -86,7 +86,8 @@ TEST(BuiltModel, TheMarkSeesTheModelNotTheView) {
          true},
         {"a label's text", [](ModelStore& s) { s.Annotations[0].Text = QStringLiteral("n = 1 %"); }, true},
         {"the description", [](ModelStore& s) { s.Description = QStringLiteral("x"); }, true},
-        {"a register cell", [](ModelStore& s) { s.Register.Entry(2).Cells[2] = QStringLiteral("-12"); }, true},
+        {"a register cell", [](ModelStore& s) { s.Register.Entry(2).Cells[2] = QStringLiteral("-12"); },
+         true},
         {"an object's divisions", [](ModelStore& s) { s.Obj(3).Divisions = 5; }, true},
         {"the units", [](ModelStore& s) { s.Units.ForceUnit = 0; }, true},
     };

@@ -3,8 +3,8 @@
 #include "editor/context_menu.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -423,7 +423,8 @@ namespace {
 // the model window then checks its modified mark once the command ran.
 class UserActionWatch : public QObject {
   public:
-    UserActionWatch(QObject* parent, std::function<void()> after) : QObject(parent), after_(std::move(after)) {}
+    UserActionWatch(QObject* parent, std::function<void()> after)
+        : QObject(parent), after_(std::move(after)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         const auto t = event->type();
         if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease) after_();
