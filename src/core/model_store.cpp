@@ -285,9 +285,10 @@ void ModelStore::Inicjuj() {
 
     Undo.Clear();
     for (auto& hook : ResetHooks) hook(*this);
-    // An empty model is as its file would be until something is put in it.
+    // No file yet: until a model is read, saved or begun anew, the mark is
+    // the button's alone.
     ReleaseBuiltModel(*this);
-    MarkModelSaved(*this);
+    SavedModelDigest.clear();
     // The closed model's object records (all but the spare ones) and the
     // heap's free pages go back to the system.
     ReleaseFreeObjectBlocks();
