@@ -289,6 +289,9 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
 }
 
 void ApplyLoadedResults(ModelStore& store, LoadedResults&& in) {
+    // The computed model takes the model's place in the store while the
+    // results are shown; a save still writes the model the user built.
+    HoldBuiltModel(store);
     store.NodeValuesRead.clear(); // the nodes' vectors come afresh with the mesh
     const int32_t NE = in.Counters.NE;
     store.ReplaceMesh(std::move(in.Mesh));

@@ -10,6 +10,7 @@
 #include "core/binary_io.h"
 #include "core/editor_services.h"
 #include "core/file_names.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "platform/file_access.h"
 
@@ -78,7 +79,9 @@ bool Plain(const QByteArray& field) {
 
 } // namespace
 
-QByteArray ModelContentDigest(const ModelStore& s) {
+namespace {
+
+QByteArray ContentDigest(const ModelStore& s) {
     QByteArray bytes;
     {
         LeWriter w(bytes);
@@ -98,6 +101,23 @@ QByteArray ModelContentDigest(const ModelStore& s) {
             if (s.HasObjectRecord(i)) AddObject(w, i, s.Obj(i));
     }
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace
+
+QByteArray ModelContentDigest(const ModelStore& s) {
+    // While the mesh of a full run or the results are shown, the store holds
+    // what they made of the model (the run's gravity attachments and copied
+    // loads): the model computed is the one built, set aside meanwhile.
+    if (!s.BuiltModelHead.isEmpty()) {
+        ModelFileContents contents;
+        if (!ParseModelFile(SerializeModel(s), contents)) {
+            ModelStore built;
+            ApplyModelFile(built, std::move(contents));
+            return ContentDigest(built);
+        }
+    }
+    return ContentDigest(s);
 }
 
 QString ResultsRecordPath(const QString& modelPath) {
@@ -248,7 +268,7 @@ QString ResultsStandingText(ResultsStanding standing, const QString& resultsPath
 
 bool UnsavedChanges(const ModelStore& s, const ModelFileControls& file) {
     return (s.Settings.ModelView && file.SaveButtonDown()) ||
-           (s.Settings.MeshView && s.Settings.ModelModifiedMark);
+           (s.Settings.MeshView && s.Settings.ModelModifiedMark) || ModelDiffersFromSaved(s);
 }
 
 QString ResultsRefusal(const ModelStore& s, const ModelFileControls& file,

@@ -174,6 +174,9 @@ void ApplicationWindows::InstallResults(ModelStore& store, ResultsWiringUses lin
         a->setVisible(true);
     };
     auto load = [this, &store, zbior2, zbior31, named](int bez, const QString& name) {
+        // The results come with the model they were computed for, read in
+        // place of the one open: its changes are offered for saving first.
+        if (!Form1->AskSaveChanges()) return;
         LoadResults(store, bez, name);
         named(zbior2, ResultsNames->LastText);
         named(zbior31, ResultsNames->LastBinary);

@@ -1,5 +1,6 @@
 #include "core/model_file.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -381,9 +382,29 @@ ModelFileProblem ReadModelFileBytes(const QString& path, QByteArray& out, ModelF
     return {};
 }
 
-bool WriteModelFile(const ModelStore& s, const std::function<bool(const QByteArray&)>& put) {
-    // Laid out a part at a time in one buffer reused throughout, so that
-    // saving a large model needs no second copy of it in memory.
+namespace {
+
+// Where the header keeps the language: after the version and five counts.
+constexpr qsizetype LanguageOffset = 6 * 4;
+
+// The parts of a model file of version -20 handed to put one at a time,
+// laid out in one buffer reused throughout, so that saving a large model
+// needs no second copy of it in memory. The header names `language`. While
+// the store holds something made from the model (the mesh of a full run, the
+// computed model of the results shown), the header, register and objects are
+// those of the model the user built, set aside when that began; the
+// description and the annotations are always the store's own, which those
+// views leave to the user.
+bool WriteModelParts(const ModelStore& s, const std::function<bool(const QByteArray&)>& put,
+                     int32_t language) {
+    if (!s.BuiltModelHead.isEmpty()) {
+        QByteArray head = s.BuiltModelHead;
+        if (head.size() < LanguageOffset + 4) return false;
+        QByteArray word;
+        LeWriter(word).I32(language);
+        head.replace(LanguageOffset, 4, word);
+        return put(head) && put(ModelFileTail(s));
+    }
     constexpr int ObjectsPerBatch = 2048;
     QByteArray buffer;
     buffer.reserve(std::max<qsizetype>(qsizetype(ModelFileHeaderSize) + RegisterSize * RegisterRecordSize,
@@ -406,7 +427,7 @@ bool WriteModelFile(const ModelStore& s, const std::function<bool(const QByteArr
         w.I32(n);
         w.I32(s.Register.Count);
         w.I32(s.Counters.GroupCount);
-        w.I32(s.Language);
+        w.I32(language);
         w.I32(s.Units.ForceUnit);
         w.I32(s.Units.LengthUnit);
         w.I32(s.Units.TimeUnit);
@@ -434,7 +455,15 @@ bool WriteModelFile(const ModelStore& s, const std::function<bool(const QByteArr
         });
         if (!objects) return false;
     }
-    return part([&](LeWriter& w) {
+    return put(ModelFileTail(s));
+}
+
+} // namespace
+
+QByteArray ModelFileTail(const ModelStore& s) {
+    QByteArray tail;
+    {
+        LeWriter w(tail);
         const qsizetype chars = s.Description.size();
         if (chars == 0) {
             w.I32(0);
@@ -451,7 +480,12 @@ bool WriteModelFile(const ModelStore& s, const std::function<bool(const QByteArr
         // and lose every annotation after it: such a record is not written.
         for (const auto& a : s.Annotations)
             if (a.Item1 != 0 || a.Item2 != 0) WriteAnnotation(w, a);
-    });
+    } // the writer gives the array its size
+    return tail;
+}
+
+bool WriteModelFile(const ModelStore& s, const std::function<bool(const QByteArray&)>& put) {
+    return WriteModelParts(s, put, s.Language);
 }
 
 QByteArray SerializeModel(const ModelStore& s) {
@@ -464,6 +498,62 @@ QByteArray SerializeModel(const ModelStore& s) {
         return true;
     });
     return out;
+}
+
+void HoldBuiltModel(ModelStore& s) {
+    if (!s.BuiltModelHead.isEmpty()) return;
+    QByteArray head;
+    const QByteArray tail = ModelFileTail(s);
+    WriteModelParts(
+        s,
+        [&](const QByteArray& part) {
+            head.append(part);
+            return true;
+        },
+        s.Language);
+    head.chop(tail.size());
+    s.BuiltModelHead = std::move(head);
+}
+
+void ReleaseBuiltModel(ModelStore& s) {
+    s.BuiltModelHead = QByteArray();
+}
+
+QByteArray ModelFileDigest(const ModelStore& s) {
+    // Left out: the language, the interface's whichever model is open; and
+    // the view's record in the header (the extent of what is visible, the
+    // fitted scale, the eye's distance, the symbols' scale), which every fit
+    // of the view to its window sets again. Neither is a change of the model.
+    constexpr qsizetype ExtentOffset = 13 * 4, ExtentEnd = ExtentOffset + 7 * 4;
+    constexpr qsizetype EyeOffset = ExtentEnd + 2 * 4, EyeEnd = EyeOffset + 2 * 4;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    bool first = true;
+    WriteModelParts(
+        s,
+        [&](const QByteArray& part) {
+            if (first && part.size() >= EyeEnd) {
+                QByteArray head = part;
+                head.replace(LanguageOffset, 4, QByteArray(4, '\0'));
+                head.replace(ExtentOffset, ExtentEnd - ExtentOffset,
+                             QByteArray(ExtentEnd - ExtentOffset, '\0'));
+                head.replace(EyeOffset, EyeEnd - EyeOffset, QByteArray(EyeEnd - EyeOffset, '\0'));
+                hash.addData(head);
+            } else {
+                hash.addData(part);
+            }
+            first = false;
+            return true;
+        },
+        0);
+    return hash.result();
+}
+
+void MarkModelSaved(ModelStore& s) {
+    s.SavedModelDigest = ModelFileDigest(s);
+}
+
+bool ModelDiffersFromSaved(const ModelStore& s) {
+    return !s.SavedModelDigest.isEmpty() && ModelFileDigest(s) != s.SavedModelDigest;
 }
 
 void ApplyModelFile(ModelStore& s, ModelFileContents&& c) {

@@ -123,6 +123,30 @@ QByteArray SerializeModel(const ModelStore& store);
 // The same layout handed to put in consecutive parts (each valid only during
 // the call); stops and returns false as soon as put does.
 bool WriteModelFile(const ModelStore& store, const std::function<bool(const QByteArray&)>& put);
+// The end of the layout: the description and the annotations.
+QByteArray ModelFileTail(const ModelStore& store);
+
+// What a save writes is always the model the user built. A full mesh run and
+// the results shown fill the store with what they make of the model (the
+// run's additions, the computed model with its springs and envelopes): each
+// first sets the model aside here, and every writer of the model file takes
+// its header, register and objects from there until the model is in the
+// store again. A second hold keeps the first model.
+void HoldBuiltModel(ModelStore& store);
+// The store holds the model the user built again (read, restored or reset).
+void ReleaseBuiltModel(ModelStore& store);
+
+// A digest of the file a save would write now, without the language and
+// the view's record in the header (visible extent, fitted scale, eye
+// distance, symbol scale).
+QByteArray ModelFileDigest(const ModelStore& store);
+// The model is as its file (read, saved, or a new model not yet touched).
+void MarkModelSaved(ModelStore& store);
+// Whether a save would now write another model than the one last read or
+// saved: the mark that a command changed what the file holds, whether or not
+// it took an undo snapshot.
+bool ModelDiffersFromSaved(const ModelStore& store);
+
 // Replaces the model in the store by the contents: the store is reset first
 // (undo history, annotations, mesh and selection of the old model go), then
 // takes the header values, register, objects (selection cleared, extent
@@ -178,7 +202,7 @@ struct SaveResult {
 
 // Writes the model to path (through a temporary file in the same folder).
 // On success releases "Zapisz model" through the editor neighbour.
-SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFileControls> nb);
+SaveResult ZapiszDane(ModelStore& store, const QString& path, Uses<ModelFileControls> nb);
 // Save ("Zapisz model"): true when the save dialog holds no usable name (fewer
 // than 2 characters), so Save As must ask for one first.
 bool SaveNeedsName(const QString& saveDialogName);

@@ -204,7 +204,7 @@ QString EditionCaption(const QString& path, int language) {
     return (language == 1 ? QStringLiteral("EDITION WINDOW    ") : QStringLiteral("OKNO EDYCJI    ")) + path;
 }
 
-SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFileControls> nb) {
+SaveResult ZapiszDane(ModelStore& store, const QString& path, Uses<ModelFileControls> nb) {
     SaveResult result;
     const bool en = store.Language == 1;
     auto fail = [&](const QString& why) {
@@ -231,6 +231,7 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFi
         });
     if (fault == platform::FileFault::None) fault = file.Commit();
     if (fault != platform::FileFault::None) return fail(platform::FileFaultText(fault, store.Language));
+    MarkModelSaved(store);
     nb.Get<ModelFileControls>().SetSaveButtonDown(false);
     result.Ok = true;
     return result;
@@ -327,6 +328,7 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, ModelFileUse
     KopiaDanych(store, nb); // the first snapshot: "Cofnij" stays disabled
     store.Settings.ModelLoaded = 1;
     if (services.UnitsChanged) services.UnitsChanged(store);
+    MarkModelSaved(store);
     nb.Get<ModelFileControls>().SetSaveButtonDown(false);
 
     SchemeControls& c = result.Controls;

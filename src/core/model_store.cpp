@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "core/model_file.h"
 #include "core/object_blocks.h"
 #include "platform/memory_release.h"
 #include "platform/memory_status.h"
@@ -284,6 +285,10 @@ void ModelStore::Inicjuj() {
 
     Undo.Clear();
     for (auto& hook : ResetHooks) hook(*this);
+    // No file yet: until a model is read, saved or begun anew, the mark is
+    // the button's alone.
+    ReleaseBuiltModel(*this);
+    SavedModelDigest.clear();
     // The closed model's object records (all but the spare ones) and the
     // heap's free pages go back to the system.
     ReleaseFreeObjectBlocks();

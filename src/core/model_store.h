@@ -89,6 +89,15 @@ public:
     // one trailing '/'; empty stays empty.
     void SetWorkingFolder(const QString& folder);
 
+    // The header, register and objects of the model the user built, laid out
+    // as its file, while the store holds what a full mesh run or the results
+    // shown made of it (core/model_file.h, HoldBuiltModel); empty while the
+    // store holds the model itself.
+    QByteArray BuiltModelHead;
+    // The digest of the file the model was last read from or saved to
+    // (ModelFileDigest); empty until the first.
+    QByteArray SavedModelDigest;
+
     // The view annotations, newest first (index 0 is the head of the list).
     std::vector<ViewAnnotation> Annotations;
 

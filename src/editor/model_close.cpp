@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/messages.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "view/repaint.h"
 
@@ -32,7 +33,9 @@ bool CloseModel(ModelStore& s, RepaintGate& gate, const CloseModelHooks& h) {
     // not happen, keeps the model open and changes nothing.
     const bool changedModel = s.Settings.ModelView && h.SaveButtonDown && h.SaveButtonDown();
     const bool changedMesh = s.Settings.ModelModifiedMark && s.Settings.MeshView;
-    if ((changedModel || changedMesh) && h.AskSave) {
+    // Whatever is shown, a model that a save would write otherwise than its
+    // file is offered too (a label pinned beside the results).
+    if ((changedModel || changedMesh || ModelDiffersFromSaved(s)) && h.AskSave) {
         const int32_t answer = h.AskSave();
         if (answer == mrCancel) return false;
         if (answer == mrYes && !(h.Save && h.Save())) return false;

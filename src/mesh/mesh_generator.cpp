@@ -261,7 +261,7 @@ void MeshGenerator::ZerujMES(ModelStore& store) {
 }
 
 bool MeshGenerator::AskToSave(ModelStore& s) {
-    if (!nb_.Get<ModelFileControls>().SaveButtonDown()) {
+    if (!nb_.Get<ModelFileControls>().SaveButtonDown() && !ModelDiffersFromSaved(s)) {
         s.Settings.ModelModifiedMark = 0;
         return true;
     }
@@ -318,6 +318,10 @@ void MeshGenerator::Generate(ModelStore& s, bool down) {
 
 void MeshGenerator::PrepareFullRun(ModelStore& s, MeshRun& run, bool again) {
     if (!again) {
+        // What the run adds to the model (the copied loads, the gravity of
+        // the whole structure) is not the user's: a save while the mesh is
+        // shown writes the model as it was before the run.
+        HoldBuiltModel(s);
         s.UndoEnabled = true;
         KopiaDanych(s, nb_);
         runSnapshot_ = s.Undo.Position();
@@ -864,6 +868,9 @@ void MeshGenerator::PokazModel(ModelStore& s, bool view) {
         s.Undo.LowerRedoTop();
     }
     runSnapshot_ = 0;
+    // Back from the mesh the store holds the model the user built again; the
+    // results' computed model is replaced by reading the model first.
+    if (fromMesh && s.ResultsLoaded == 0) ReleaseBuiltModel(s);
     if (fromMesh && s.Settings.MeshView == 1) {
         nb_.Get<UndoControls>().SetUndoButtons(s.Undo.CanUndo(), s.Undo.CanRedo());
         nb_.Get<ModelFileControls>().SetSaveButtonDown(s.Settings.ModelModifiedMark == 1);

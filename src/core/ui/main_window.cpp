@@ -24,6 +24,7 @@
 #include "core/file_names.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
@@ -483,7 +484,7 @@ bool TForm1::AskSaveChanges() {
     // Text typed into an open description editor is a change of the model
     // even before the editor is closed; an edited help text is unsaved work.
     if (CommitDescription) CommitDescription();
-    const bool model = n_.Get<ModelFileControls>().SaveButtonDown();
+    const bool model = n_.Get<ModelFileControls>().SaveButtonDown() || ModelDiffersFromSaved(store_);
     const bool help = UnsavedHelpText && UnsavedHelpText();
     if (!model && !help) return true;
     switch (MessageOut(store_, n_, 10)) {
@@ -612,6 +613,8 @@ void TForm1::NowyModelOgolny() {
     n_.Get<ModelFileControls>().SetModelWindowEnabled(true);
     store_.DepthOrderRefresh = 0;
     if (DiscardPendingInput) DiscardPendingInput();
+    // The new model, its units chosen, is what its first save is measured by.
+    MarkModelSaved(store_);
     n_.Get<ModelFileControls>().SetSaveButtonDown(false);
     n_.Get<StatusControls>().RebuildQuickAccess();
 }

@@ -182,7 +182,8 @@ class TForm1 : public QMainWindow {
     std::function<bool()> UnsavedHelpText;
     std::function<bool()> SaveHelpText;
 
-    // Unsaved work: asks message 10 while "Zapisz model" is down or an editor
+    // Unsaved work: asks message 10 while "Zapisz model" is down, a save
+    // would write the model otherwise than its file, or an editor
     // holds unsaved text; Yes saves.
     // False when the command must stop (Cancel, or the save did not happen).
     bool AskSaveChanges();

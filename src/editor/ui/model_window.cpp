@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,10 +18,12 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "core/messages.h"
@@ -118,6 +121,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent)
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();
+    FollowUserActions();
 }
 
 TForm2::~TForm2() = default;
@@ -407,7 +411,49 @@ bool TForm2::SaveButtonDown() const {
     return modelCommands_.Save->isChecked();
 }
 
+void TForm2::RefreshModifiedMark() {
+    const bool meshShown = store_.Settings.MeshView == 1 && store_.ResultsLoaded == 0;
+    if (meshShown || modelCommands_.Save->isChecked()) return;
+    if (ModelDiffersFromSaved(store_)) SetSaveButtonDown(true);
+}
+
+namespace {
+
+// Watches the application's input for the end of each click and key press;
+// the model window then checks its modified mark once the command ran.
+class UserActionWatch : public QObject {
+  public:
+    UserActionWatch(QObject* parent, std::function<void()> after)
+        : QObject(parent), after_(std::move(after)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto t = event->type();
+        if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease) after_();
+        return false;
+    }
+
+  private:
+    std::function<void()> after_;
+};
+
+} // namespace
+
+void TForm2::QueueMarkRefresh() {
+    if (markRefreshQueued_) return;
+    markRefreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        markRefreshQueued_ = false;
+        RefreshModifiedMark();
+    });
+}
+
+void TForm2::FollowUserActions() {
+    if (!qApp) return;
+    qApp->installEventFilter(new UserActionWatch(this, [this] { QueueMarkRefresh(); }));
+}
+
 void TForm2::Repaint() {
+    // A command that changed the model asks for the picture again.
+    QueueMarkRefresh();
     if (drawsHeld_ > 0) {
         repaintHeld_ = true;
         return;

@@ -128,6 +128,12 @@ class TForm2 : public QMainWindow,
     // --- the services it gives the earlier subsystems ----------------------
     void SetSaveButtonDown(bool down) override;
     bool SaveButtonDown() const override;
+    // Presses "Zapisz model" when a save would write the model otherwise than
+    // its file: whatever command changed what the file holds, the mark
+    // follows. Never releases it. Runs after each click and key of the user
+    // and each repaint (queued, so the command has done its work); the mesh
+    // view keeps the mark of its own question.
+    void RefreshModifiedMark();
     void Repaint() override;
     void FitAndRepaint() override;
     int CurrentScheme() const override;
@@ -856,6 +862,11 @@ class TForm2 : public QMainWindow,
     void ScaleLoadArrows(float factor);
     WheelSteps wheelSteps_;
     static void KeepHintsUp(); // every hint of the program stays up
+    // RefreshModifiedMark once the events waiting now are handled: after
+    // each click and key of the user, and after each repaint a command asks.
+    void FollowUserActions();
+    void QueueMarkRefresh();
+    bool markRefreshQueued_ = false;
     void BuildResultsControls();
     // The controls a setting of the results road changes.
     std::vector<QObject*> ResultsControlObjects(ResultsControl control) const;
