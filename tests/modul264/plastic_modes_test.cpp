@@ -55,7 +55,10 @@ double TipDeflection(const ModuleRun& r, int nx, int ny) {
 // Mises agree: the tip deflection is beam theory's elastic-plastic one
 // (0.1452 with the elastic shear; the mesh, the shear's share of the
 // yield and the clamp's lateral stress move it by a few per cent) and
-// von Mises' on the same mesh.
+// von Mises' on the same mesh. In 33 load steps: with the modes' Newton
+// matrix 1 % stiffer than their derivative the iterations stalled at the
+// outer fibres' corner and the run stopped at 0.922 of the collapse load,
+// where 10 steps carried it.
 TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
     const int nx = 70, ny = 14;
     const double load = 0.97 * PlasticCantileverCollapse(Fy);
@@ -66,7 +69,7 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
         const ModuleRun r =
             RunModel(PlasticCantilever(nx, ny, {-3, static_cast<double>(-criterion), Fy, 0, 0, 0, 0, 0, 0, 0},
                                        load, E, Nu),
-                     Params::NonlinearStatics(10, 1e-6, 10));
+                     Params::NonlinearStatics(33, 1e-6, 33));
         ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
         tip[criterion == Tresca] = TipDeflection(r, nx, ny);
         EXPECT_NEAR(tip[criterion == Tresca], expected, 0.04 * expected);

@@ -406,8 +406,19 @@ class PlasticContinuum : public ContinuumElement {
     }
 
     // The share of their lost stiffness the modes keep in the Newton
-    // matrix where a point has no stiffness along its flow.
-    static constexpr double ModeShare = 0.01;
+    // matrix where a point has no stiffness along its flow. The share makes
+    // the Newton matrix stiffer than the derivative of the forces, and the
+    // iterations converge linearly at a rate near 1 - the true stiffness
+    // over the borrowed one: points at plane-stress Tresca's uniaxial
+    // corner lose the stiffness of both principal stresses, so 1 % of it
+    // outweighed what the outer fibres of a yielded cantilever still have;
+    // its last corrections shrank by a fraction of a per cent and stalled
+    // at 2e-6 to 3e-3 (r6 = 1e-6) below the collapse load (loaded to 0.97
+    // of it in 33 steps, 70 x 14 stopped at 0.922 of it). 1e-4 keeps the
+    // thick cylinder's zero-energy modes resisted and carries that load in
+    // 10 to 50 steps on 70 x 14; 0, 1e-6, 1e-5 and 1e-3 each stopped a run
+    // that 1e-4 carries.
+    static constexpr double ModeShare = 1e-4;
     // The most force evaluations a search of the modes' step takes.
     static constexpr int SearchTrials = 20;
     // The share of the stiffness of the volumetric strain apart from the
