@@ -12,6 +12,7 @@
 
 #include "core/codepage.h"
 #include "core/element_types.h"
+#include "core/language.h"
 
 namespace kelta {
 
@@ -631,7 +632,9 @@ void TextResultsReader::ReadElementDefinitions(int groupCount) {
     const Markers& m = *markers_;
     const int NN = h.NN(), NE = h.NE(), T = h.TypesPresent();
     if (int(m.Definitions.size()) != T)
-        Fail(22, QStringLiteral("%1 bloków $Gr, a nagłówek podaje %2").arg(m.Definitions.size()).arg(T),
+        Fail(22, QStringLiteral("%1 $Gr, a nagłówek podaje %2")
+                         .arg(PolishCount(qint64(m.Definitions.size()), "blok", "bloki", "bloków"))
+                         .arg(T),
              QStringLiteral("%1 $Gr blocks while the header gives %2").arg(m.Definitions.size()).arg(T));
     h.Elements.assign(size_t(NE), TextElement());
     {
@@ -708,7 +711,9 @@ void TextResultsReader::ReadElementDefinitions(int groupCount) {
             g.ExpectBlankRest("$Gr", "$Gr");
         }
         if (total != NE)
-            Fail(0, QStringLiteral("bloki $Gr definiują %1 elementów, a NE = %2").arg(total).arg(NE),
+            Fail(0, QStringLiteral("bloki $Gr definiują %1, a NE = %2")
+                        .arg(PolishCount(total, "element", "elementy", "elementów"))
+                        .arg(NE),
                  QStringLiteral("the $Gr blocks define %1 elements while NE = %2").arg(total).arg(NE));
         if (int64_t(NN) + int64_t(SubNodesPerType22) * h.Type22Elements + 2 > INT32_MAX ||
             int64_t(NE) + int64_t(SubElementsPerType22) * h.Type22Elements > INT32_MAX)
@@ -737,7 +742,9 @@ void TextResultsReader::ReadSchemeNames() {
     h.LoadSets = loads ? h.NLS() : 0;
     if (loads) {
         if (int(m.Schemes.size()) != h.NLS())
-            Fail(loads->Line, QStringLiteral("%1 bloków $ Sc, a NLS = %2").arg(m.Schemes.size()).arg(h.NLS()),
+            Fail(loads->Line, QStringLiteral("%1 $ Sc, a NLS = %2")
+                                 .arg(PolishCount(qint64(m.Schemes.size()), "blok", "bloki", "bloków"))
+                                 .arg(h.NLS()),
                  QStringLiteral("%1 $ Sc blocks while NLS = %2").arg(m.Schemes.size()).arg(h.NLS()));
     } else if (!m.Schemes.empty()) {
         Fail(m.Schemes[0].Line, QStringLiteral("blok $ Sc bez sekcji $4"), QStringLiteral("a $ Sc block without a $4 section"));
@@ -872,7 +879,10 @@ void TextResultsReader::ReadElementSet(int k, CallbackRef<void(int, const Elemen
         long long defined = 0;
         for (const TextElement& el : h.Elements) defined += el.Type == type;
         if (count != defined)
-            Fail(at.Line, QStringLiteral("blok typu %1 ma %2 elementów, zdefiniowano %3").arg(type).arg(count).arg(defined),
+            Fail(at.Line, QStringLiteral("blok typu %1 ma %2, zdefiniowano %3")
+                              .arg(type)
+                              .arg(PolishCount(count, "element", "elementy", "elementów"))
+                              .arg(defined),
                  QStringLiteral("the type %1 block holds %2 elements, %3 are defined").arg(type).arg(count).arg(defined));
         const ElementTypeRow& row = ElementType(int(type));
         const int nValues = PointValueCount(int(type));

@@ -42,6 +42,7 @@ void ApplicationWindows::WireWindows(ModelStore& store, WindowTiesUses links) {
     // Qt's own dialogs speak the program's language from the start.
     UseQtTranslations(store.Language);
     Messages->SetParent(Form1.get());
+    Messages->SetWorkWindow(Form2.get());
     Messages->HintWindow = [this](const QString& a, const QString& b, const QString& c, const QString& d) {
         Form1->UstawFiszka(a, b, c, d);
     };

@@ -8,6 +8,7 @@
 #include "core/coincidence_grid_3d.h"
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
+#include "core/language.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
@@ -709,7 +710,8 @@ MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog>
 
     auto& log = nb.Get<MonitorLog>();
     if (pl) {
-        log.MonitorAppend(QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
+        log.MonitorAppend(QStringLiteral("Scalono %1 z dokładnością %2")
+                              .arg(PolishCount(res.Merged, "węzeł", "węzły", "węzłów"), tText));
         log.MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));
         log.MonitorAppend(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
                               .arg(store.Counters.NN)

@@ -22,6 +22,13 @@ QString Tr(const ModelStore& store, const char* polish, const char* english) {
     return Tr(store.Language, polish, english);
 }
 
+QString PolishCount(qint64 n, const char* one, const char* few, const char* many) {
+    const quint64 m = n < 0 ? 0ULL - quint64(n) : quint64(n);
+    const quint64 units = m % 10, tens = m % 100;
+    const char* form = m == 1 ? one : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? few : many;
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(form);
+}
+
 QString SchemeCategoryName(uint8_t language, int k) {
     if (k < 0 || k >= SchemeCategoryCount) return {};
     return QString::fromUtf8(CategoryTexts[Lang(language)][k]);

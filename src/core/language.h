@@ -27,6 +27,13 @@ inline QString Tr(int language, const char* polish, const char* english) {
 // The same in the store's current language.
 QString Tr(const ModelStore& store, const char* polish, const char* english);
 
+// A count and its noun in the Polish form the count takes: `one` for 1,
+// `few` for 2-4, 22-24, 32-34 ... (not 12-14), `many` otherwise ("1 obiekt",
+// "3 obiekty", "5 obiektów", "12 obiektów", "22 obiekty"). The forms are
+// whole phrases, so that an adjective agrees too. Every Polish message that
+// counts something takes its noun from here.
+QString PolishCount(qint64 n, const char* one, const char* few, const char* many);
+
 // Load-scheme category k (0 other, 1 permanent, 2 wind, 3 snow, 4 variable,
 // 5 temperature) in the language; the names the register's scheme entries
 // carry.

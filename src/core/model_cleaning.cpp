@@ -8,6 +8,7 @@
 
 #include "core/coincidence_grid.h"
 #include "core/geometry_vectors.h"
+#include "core/language.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
@@ -27,7 +28,7 @@ constexpr Texts MergingLog{"Scalanie modelu... ", "Merging model... ... "};
 constexpr Texts MergingEnd{"Zakończenie scalania modelu. OK. ", "Merging model is ended. OK. "};
 constexpr Texts CleaningStart{"Czyszczenie pliku danych... ", "Data file cleaning... "};
 constexpr Texts CleaningEnd{"Zakończenie czyszczenia pliku. OK. ", "Data file cleaning is ended. OK. "};
-constexpr Texts Rejected{"Wyrzucono %1 obiektów.", "Rejected %1 objects."};
+constexpr Texts Rejected{"Wyrzucono %1.", "Rejected %1 objects."};
 constexpr Texts MergedWith{"  z  ", "  with  "};
 // What a pass merges: node, line, multiline, surface (the solid pass uses the surface text).
 constexpr Texts MergedKind[4] = {{"Scalono węzeł ", "Merged node "},
@@ -366,7 +367,10 @@ int CleaningEnded(ModelStore& store, Uses<StatusControls, MonitorLog> nb, std::v
     if (oldToNew) *oldToNew = std::move(map);
     const int removed = N - k;
     nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningEnd));
-    nb.Get<MonitorLog>().MonitorAppend(Tr(store, Rejected).arg(removed));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, Rejected)
+                                           .arg(store.Language == LanguageEnglish
+                                                    ? QString::number(removed)
+                                                    : PolishCount(removed, "obiekt", "obiekty", "obiektów")));
     nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
     nb.Get<StatusControls>().SetStatusText(QStringLiteral(" OK."));
     return removed;

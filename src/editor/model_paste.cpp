@@ -295,9 +295,12 @@ NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language
     if (availableBytes >= 0 && NodeImportBytes(held) > availableBytes) {
         QString need, free;
         MegabytePair(NodeImportBytes(held), availableBytes, need, free);
-        out.Error = Tr(language, "Plik \"%1\": %2 punktów potrzebuje około %3 pamięci, wolne jest %4.",
+        out.Error = Tr(language, "Plik \"%1\" (%2) potrzebuje około %3 pamięci, wolne jest %4.",
                        "File \"%1\": %2 points need about %3 of memory, %4 are free.")
-                        .arg(path, num::IntPlain(*n), need, free);
+                        .arg(path,
+                             language == LanguageEnglish ? num::IntPlain(*n)
+                                                         : PolishCount(*n, "punkt", "punkty", "punktów"),
+                             need, free);
         return out;
     }
     out.Points.reserve(size_t(held));

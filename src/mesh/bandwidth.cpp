@@ -418,6 +418,13 @@ void Renumber(ModelStore& s, const std::vector<int32_t>& map) {
     if (MoveNodes(s, map)) RenumberElementNodes(s, 1, s.Counters.NE, map, 1);
 }
 
+// A half-bandwidth line of the log, its count of nodes in the form Polish
+// gives it.
+QString BandwidthLine(const ModelStore& store, const char* polish, const char* english, int nodes) {
+    if (store.Language == LanguageEnglish) return QString::fromUtf8(english).arg(nodes);
+    return QString::fromUtf8(polish).arg(PolishCount(nodes, "węzeł", "węzły", "węzłów"));
+}
+
 } // namespace
 
 BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, BandwidthUses nb) {
@@ -435,9 +442,8 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, BandwidthUses nb) {
         store.Counters.NN = used;
 
         out.Initial = out.Final = HalfBandwidth(store).Width;
-        nb.Get<MonitorLog>().MonitorAppend(
-            Tr(store, "Szerokość początkowa półpasma = %1 węzłów", "Initial bandwidth = %1 nodes")
-                .arg(out.Initial));
+        nb.Get<MonitorLog>().MonitorAppend(BandwidthLine(store, "Szerokość początkowa półpasma = %1",
+                                                         "Initial bandwidth = %1 nodes", out.Initial));
 
         NodeAdjacency adjacency;
         if (BudujSasiedztwoWezlow(store, nb, adjacency) > 0) {
@@ -468,9 +474,8 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, BandwidthUses nb) {
         nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
         return out;
     }
-    nb.Get<MonitorLog>().MonitorAppend(
-        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwidth = %1 nodes")
-            .arg(out.Final));
+    nb.Get<MonitorLog>().MonitorAppend(BandwidthLine(store, "Szerokość końcowa półpasma = %1",
+                                                     "Calculated bandwidth = %1 nodes", out.Final));
     nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
     nb.Get<StatusControls>().SetStatusText(QStringLiteral("OK"));
     return out;

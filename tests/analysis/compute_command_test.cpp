@@ -375,7 +375,7 @@ TEST(ComputeCommand, RenumbersWhenTheActionIsOnAndFailsThroughGenMes) {
     Computed m;
     m.editor.bandwidthEnabled = true;
     EXPECT_EQ(m.Run(), ComputeOutcome::Launched);
-    EXPECT_TRUE(m.monitor.lines.contains(QString::fromUtf8("Szerokość początkowa półpasma = 2 węzłów")));
+    EXPECT_TRUE(m.monitor.lines.contains(QString::fromUtf8("Szerokość początkowa półpasma = 2 węzły")));
     EXPECT_FALSE(m.editor.bandwidthEnabled);
 
     // A refused export shows its reason before "Gen. MES" brings the model back.

@@ -1,8 +1,9 @@
 // The analysis dialog after a run, driven by clicks: it opens on the kind of
 // the results shown, never computes the model's input as a kind it was not
-// written for, names the current model's files after "Zapisz jako" and
-// "Nowy", keeps the accelerogram field for accelerograms, and leaves no
-// "in progress" in the status bar once a run is refused. A new model starts
+// written for (another kind computes the model anew), names the current
+// model's files after "Zapisz jako" and "Nowy", keeps the accelerogram field
+// for accelerograms, and leaves no "in progress" in the status bar once a run
+// is refused. A new model starts
 // with the kind the program started with, and has no "Oblicz" before
 // "Gen. MES".
 
@@ -46,18 +47,19 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     const QString input = ReplaceExtension(p.model, ".ZIV");
     EXPECT_TRUE(SameFilePath(d.Edit1->text(), input)) << d.Edit1->text().toStdString();
 
-    // Linear statics chosen over the nonlinear input: refused, nothing runs,
-    // and the status bar does not say a run is under way.
+    // Linear statics chosen over the nonlinear results: the nonlinear input
+    // is never run as linear statics; the model is computed anew in the
+    // kind chosen, and the status bar does not stay on "in progress".
     QTest::mouseClick(d.KindButtons[LinearStatics], Qt::LeftButton);
     p.answers.texts.clear();
     QTest::mouseClick(d.BitBtn1, Qt::LeftButton); // "Oblicz"
-    EXPECT_FALSE(p.windows.Run->Running());
-    ASSERT_EQ(p.answers.texts.size(), 1);
-    const QStringList kinds = AnalysisKindItems(store.Language);
-    EXPECT_EQ(p.answers.texts[0], AnalysisDialogText("otherKind", store.Language)
-                                      .arg(d.Edit1->text(), kinds[NonlinearStatics], kinds[LinearStatics]));
-    EXPECT_NE(p.windows.Form1->statusBar()->currentMessage(), AnalysisDialogText("inProgress", store.Language));
-    EXPECT_EQ(store.ResultsLoaded, 1); // the results stay
+    ASSERT_TRUE(test::WaitFor([&p] { return !p.windows.Run->Running(); }, 240000));
+    ASSERT_TRUE(p.AwaitResults());
+    EXPECT_EQ(AnalysisKindItem(p.windows.OpenResults->Info().RunIntegers), LinearStatics);
+    EXPECT_TRUE(test::WaitFor([&p, &store] {
+        return p.windows.Form1->statusBar()->currentMessage() !=
+               AnalysisDialogText("inProgress", store.Language);
+    }));
 
     // Back to the model, "Zapisz jako": the dialog names the new model's files.
     ASSERT_TRUE(p.BackToModel());

@@ -70,7 +70,7 @@ TEST_F(BandwidthAction, RenumbersLogsAndDisablesItselfAndMerging) {
         w.Frame().BandwidthReduction->trigger();
         if (language == 0)
             EXPECT_EQ(monitor.lines, (QStringList{"Szerokość początkowa półpasma = 5 węzłów",
-                                                  "Szerokość końcowa półpasma = 2 węzłów", "=>"}));
+                                                  "Szerokość końcowa półpasma = 2 węzły", "=>"}));
         else // the second run finds the chain numbered well already
             EXPECT_EQ(monitor.lines,
                       (QStringList{"Initial bandwidth = 2 nodes", "Calculated bandwidth = 2 nodes", "=>"}));

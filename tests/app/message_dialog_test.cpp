@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -118,4 +119,34 @@ TEST(MessageDialog, AfterARefusalTheDialogsFieldHasTheKeyboard) {
     EXPECT_EQ(edit->text(), "5");
     dlg.hide();
     windows.Form1->hide();
+}
+
+// A message that comes while no shown window of the program is active (the
+// analysis dialog has just hidden itself as its "Oblicz" hands over) stands
+// over the model window, the window the user works in: owned by the main
+// window, it brought the main window up over the model window. With the
+// model window hidden the main window owns it.
+TEST(MessageDialog, WithoutAnActiveWindowTheModelWindowOwnsTheBox) {
+    test::App();
+    QWidget mainWindow, modelWindow;
+    QDialog dialog;
+    QtMessagePresenter presenter;
+    presenter.SetParent(&mainWindow);
+    presenter.SetWorkWindow(&modelWindow);
+    modelWindow.show();
+    for (const bool modelShown : {true, false}) {
+        SCOPED_TRACE(modelShown);
+        modelWindow.setVisible(modelShown);
+        dialog.show();
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+        dialog.hide();
+        QWidget* owner = nullptr;
+        OnNextBox([&owner](QMessageBox& box) {
+            owner = box.parentWidget();
+            box.done(0);
+        });
+        presenter.ShowMessage(MessageKind::Error, QStringLiteral("Błąd"), QStringLiteral("x"), mbOK, 0);
+        EXPECT_EQ(owner, modelShown ? &modelWindow : &mainWindow);
+    }
 }

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -712,4 +714,110 @@ TEST_F(ModelRoads, DamagedModelSaysWhatTheReadRemovedBeforeItIsShown) {
     EXPECT_EQ(f2.windowTitle(), damaged);
     EXPECT_EQ(store.Header.N, 6);
     EXPECT_EQ(ReadBytes(damaged), bytes);
+}
+
+namespace {
+
+// The recent item of a menu whose caption ends with the file's name.
+QAction* RecentItemNaming(const std::array<QAction*, 4>& items, const QString& file) {
+    for (QAction* a : items)
+        if (a->isVisible() && a->text().endsWith(QLatin1Char('/') + file)) return a;
+    return nullptr;
+}
+
+// Opens the ribbon's application menu with a real click and clicks its
+// recent item captioned with the file's name; false when no item names it.
+bool ClickRecentItemOfModelWindow(TForm2& f2, const QString& file) {
+    QToolButton* button = f2.Frame().Bar->ApplicationButton();
+    QMenu* menu = f2.Frame().Bar->ApplicationMenu();
+    bool found = false, clicked = false;
+    QTimer::singleShot(0, menu, [&] {
+        if (!test::WaitFor([menu] { return menu->isVisible(); })) return;
+        QAction* item = RecentItemNaming(f2.Frame().RecentItems, file);
+        found = item != nullptr;
+        if (found)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        else
+            menu->close();
+        clicked = true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return test::WaitFor([&] { return clicked && !menu->isVisible(); }) && found;
+}
+
+// "&Plik" of the main window opened with a real click, its recent item
+// captioned with the file's name clicked.
+bool ClickRecentItemOfMainWindow(TForm1& f1, const QString& file) {
+    QMenuBar* bar = f1.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f1.File1->menuAction()).center());
+    if (!test::WaitFor([&] { return f1.File1->isVisible(); })) return false;
+    QAction* item = RecentItemNaming(f1.RecentItems, file);
+    if (!item) {
+        f1.File1->close();
+        return false;
+    }
+    QTest::mouseClick(f1.File1, Qt::LeftButton, {}, f1.File1->actionGeometry(item).center());
+    return true;
+}
+
+} // namespace
+
+// After "Zapisz jako..." the recent items of both menus name the files they
+// open: an item clicked by its caption opens that file, also when the user
+// answers "Nie" to the save question the model window's item asks first
+// (the items of the application menu kept their old captions while they
+// opened the entries of the main window's updated list).
+TEST_F(ModelRoads, RecentItemsOfBothMenusOpenTheFilesTheyNameAfterSaveAs) {
+    const QString cb1 = dir.filePath("cb1.klt"), cb2 = dir.filePath("cb2.klt"), cb4 = dir.filePath("cb4.klt");
+    ASSERT_TRUE(WriteLineModel(cb1, {0, 0, 0}, {1, 0, 0}));
+    ASSERT_TRUE(WriteLineModel(cb2, {0, 0, 0}, {2, 0, 0}));
+    ASSERT_TRUE(OpenThroughDialog(cb1));
+    ASSERT_TRUE(OpenThroughDialog(cb2));
+    f1.show();
+    f2.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
+    f2.AskSaveName = [cb4] { return cb4; };
+    ClickModelMenuItem(f2, Ribbon::ZapiszJako1);
+    ASSERT_EQ(f1.ModelPath(), cb4);
+    ASSERT_EQ(f1.Recent(), (RecentEntries{cb4, cb2, cb1, QString()}));
+    // Both menus caption every item from the list the items act on.
+    for (int k = 0; k < 3; ++k) {
+        const QString file = QFileInfo(f1.Recent()[size_t(k)]).fileName();
+        EXPECT_TRUE(f1.RecentItems[size_t(k)]->text().endsWith(file)) << k;
+        EXPECT_TRUE(f2.Frame().RecentItems[size_t(k)]->text().endsWith(file)) << k;
+    }
+    const QByteArray cb1Bytes = ReadBytes(cb1), cb2Bytes = ReadBytes(cb2);
+
+    struct Road {
+        const char* name;
+        QString file;
+        float tipX; // where the line of the model opened ends
+        std::function<bool(const QString&)> click;
+    };
+    const Road roads[] = {
+        {"model window's item", cb1, 1,
+         [&](const QString& f) { return ClickRecentItemOfModelWindow(f2, f); }},
+        {"main window's item", cb2, 2, [&](const QString& f) { return ClickRecentItemOfMainWindow(f1, f); }},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        // An edit not saved: the save question comes, "Nie" drops the edit.
+        store.Obj(1).Point = {9, 9, 0};
+        f2.ModelCommands().Save->setChecked(true);
+        messages.texts.clear();
+        messages.answer = mrNo;
+        ASSERT_TRUE(r.click(QFileInfo(r.file).fileName()));
+        ASSERT_TRUE(test::WaitFor([&] { return f1.ModelPath() == r.file && f2.isVisible(); }));
+        EXPECT_EQ(MessageTen(), 1) << messages.texts.join('|').toStdString();
+        ASSERT_EQ(store.Header.N, 3);
+        EXPECT_EQ(store.Obj(2).Point.X, r.tipX);
+        EXPECT_EQ(f2.windowTitle(), r.file);
+        // Opened first in the list, and both menus say so.
+        EXPECT_EQ(f1.Recent()[0], r.file);
+        EXPECT_TRUE(f1.RecentItems[0]->text().endsWith(QFileInfo(r.file).fileName()));
+        EXPECT_TRUE(f2.Frame().RecentItems[0]->text().endsWith(QFileInfo(r.file).fileName()));
+    }
+    // Nothing was written over the files opened.
+    EXPECT_EQ(ReadBytes(cb1), cb1Bytes);
+    EXPECT_EQ(ReadBytes(cb2), cb2Bytes);
 }

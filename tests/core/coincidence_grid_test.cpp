@@ -314,7 +314,7 @@ TEST(CoincidenceGrid, MeshMergeKeepsSurvivorPositionAndRenumbersEverything) {
     EXPECT_EQ(s.Mesh(2).Nodes[0], 3);
     EXPECT_EQ(s.Mesh(2).Nodes[1], 2);
     EXPECT_TRUE(f.analysis.lines.contains("Scalono węzły z dokładnością 0,0010. Węzły 1 i 3"));
-    EXPECT_TRUE(f.analysis.lines.contains("Scalono 2 węzłów z dokładnością 0,0010"));
+    EXPECT_TRUE(f.analysis.lines.contains("Scalono 2 węzły z dokładnością 0,0010"));
     EXPECT_TRUE(f.analysis.lines.contains("Liczba węzłów = 3. Liczba elementów = 2."));
 }
 

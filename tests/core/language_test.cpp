@@ -83,3 +83,19 @@ TEST(Language, AnalysisDialogLists) {
     EXPECT_EQ(MassMatrixItems(LanguagePolish), (QStringList{"Diag.", "Pełna"}));
     EXPECT_EQ(MassMatrixItems(LanguageEnglish), (QStringList{"Diag.", "Full"}));
 }
+
+// Counts in Polish messages take the noun's form the count asks for: the
+// nominative singular for 1, the plural for 2-4 after any tens but the
+// teens, the genitive plural otherwise.
+TEST(PolishCounts, TheFormFollowsTheCount) {
+    const struct {
+        qint64 n;
+        const char* text;
+    } cases[] = {
+        {0, "0 kroków"},     {1, "1 krok"},       {2, "2 kroki"},       {4, "4 kroki"},    {5, "5 kroków"},
+        {11, "11 kroków"},   {12, "12 kroków"},   {14, "14 kroków"},    {21, "21 kroków"}, {22, "22 kroki"},
+        {101, "101 kroków"}, {112, "112 kroków"}, {1004, "1004 kroki"}, {-3, "-3 kroki"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PolishCount(c.n, "krok", "kroki", "kroków"), QString::fromUtf8(c.text)) << c.n;
+}

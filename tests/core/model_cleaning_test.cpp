@@ -92,7 +92,7 @@ TEST(ModelCleaning, CoincidentPointsMergeIntoTheHigherAndCleaningClosesTheGap) {
     EXPECT_EQ(f.s.Register.Entry(load).Cells[3], "2");
     EXPECT_EQ(f.s.Register.Entry(load).Cells[5], "1");
     EXPECT_EQ(f.s.Register.Entry(load).Cells[7], "abc");
-    EXPECT_TRUE(f.analysis.lines.contains("Wyrzucono 1 obiektów."));
+    EXPECT_TRUE(f.analysis.lines.contains("Wyrzucono 1 obiekt."));
 }
 
 TEST(ModelCleaning, LineWhoseEndsCoincideIsDeletedAndNamedTwice) {

@@ -277,8 +277,8 @@ TEST(Bandwidth, WellNumberedMeshKeepsItsNumberingAndLogsEqualWidths) {
     EXPECT_FALSE(out.Renumbered);
     for (int e = 1; e <= 5; ++e)
         EXPECT_EQ(f.ElementNodes(e)[0], e);
-    EXPECT_EQ(f.monitor.lines, (QStringList{"Szerokość początkowa półpasma = 2 węzłów",
-                                            "Szerokość końcowa półpasma = 2 węzłów", "=>"}));
+    EXPECT_EQ(f.monitor.lines, (QStringList{"Szerokość początkowa półpasma = 2 węzły",
+                                            "Szerokość końcowa półpasma = 2 węzły", "=>"}));
     EXPECT_EQ(f.editor.status, (QStringList{"Optymalizacja półpasma...", "OK"}));
     EXPECT_FALSE(f.editor.mergeEnabled);
     EXPECT_FALSE(f.editor.bandwidthEnabled);
@@ -297,7 +297,7 @@ TEST(Bandwidth, PointElementsOnlyFailWithoutAnErrorBox) {
         EXPECT_TRUE(f.messages.texts.isEmpty());
         const QStringList expected =
             language == 0
-                ? QStringList{"Szerokość początkowa półpasma = 1 węzłów",
+                ? QStringList{"Szerokość początkowa półpasma = 1 węzeł",
                               "Optymalizacja półpasma nie powiodła się!", "=>"}
                 : QStringList{"Initial bandwidth = 1 nodes", "Optimization of bandwidth interrupted!", "=>"};
         EXPECT_EQ(f.monitor.lines, expected);

@@ -107,3 +107,19 @@ TEST(NumberText, SetValueTable) {
     for (const Case& c : cases)
         EXPECT_EQ(modul::SetValueText(c.v, c.spacing, c.minDecimals, c.point), c.text) << c.v;
 }
+
+// Counts in the module's Polish messages take the noun's form the count asks
+// for; whole phrases, so the adjective agrees.
+TEST(NumberText, PolishCountTable) {
+    const struct {
+        long long n;
+        const char* text;
+    } cases[] = {
+        {0, "0 kroków zbieżnych"},     {1, "1 krok zbieżny"},        {3, "3 kroki zbieżne"},
+        {5, "5 kroków zbieżnych"},     {13, "13 kroków zbieżnych"},  {23, "23 kroki zbieżne"},
+        {111, "111 kroków zbieżnych"}, {1002, "1002 kroki zbieżne"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modul::PolishCount(c.n, "krok zbieżny", "kroki zbieżne", "kroków zbieżnych"), c.text)
+            << c.n;
+}

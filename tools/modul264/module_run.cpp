@@ -210,7 +210,8 @@ std::string Warnings(const StageTimes& st, const RunParameters& params, const Lo
         const std::string r = Number(u.largest, "%.3g");
         const std::string n = std::to_string(u.count);
         const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
-                               " (pierwszy: " + u.firstPl + "; największe residuum " + r +
+                               " (pierwszy: " + u.firstPl + "; największe residuum " +
+                               CommaNumber(u.largest, "%.3g") +
                                "); ich zestawy wyników oznaczono NIEZBIEZNY: nie są stanem równowagi";
         const std::string en = "Warning: " + n +
                                " steps did not converge and were accepted (the first: " + u.firstEn +

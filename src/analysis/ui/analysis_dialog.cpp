@@ -629,15 +629,37 @@ void TForm19::Uruchom_analizer() {
 
 void TForm19::BitBtn1Click() {
     const ModelStore& s = store_;
-    const bool modelOpen = s.Settings.ModelLoaded && !s.ResultsLoaded && s.Header.N >= 1;
+    // A model on screen is computed by the model's own road whatever made
+    // it: read from a file, made new, or imported from a batch file (which
+    // never counts as a model read).
+    const bool modelOpen = !s.ResultsLoaded && s.Header.N >= 1;
     const QString modelInput = ReplaceExtension(s.ModelFileName, QStringLiteral(".ZIV"));
     const bool ofModel =
         !inputPicked_ || Edit1->text().trimmed().isEmpty() || SameFilePath(Edit1->text(), modelInput);
-    if (modelOpen && Kind() != Spectral && ofModel && ComputeModel) {
+    const bool computeModel = Kind() != Spectral && ofModel && ComputeModel;
+    if (modelOpen && computeModel) {
         // The dialog stays on top: it must not hide the save question.
         Anuluj();
         ComputeModel();
         return;
+    }
+    // The results of the model on screen, and a kind chosen other than the
+    // one its input was written for: the model's road goes back to the model
+    // (as the ribbon's "Oblicz" does over results) and computes it with the
+    // kind chosen here, in place of refusing the input.
+    if (s.ResultsLoaded && s.Header.N >= 1 && computeModel && IsModelInput(modelInput)) {
+        const int written = ReadResultsRecord(s.ModelFileName).RunKind;
+        const int chosen = Kind();
+        if (written >= 0 && written != chosen) {
+            Anuluj();
+            ComputeModel();
+            if (s.ResultsLoaded || s.Header.N < 1) return;
+            // The model read again starts with its own kind: the user's
+            // choice is put back before it computes.
+            SpeedButtonClick(chosen);
+            ComputeModel();
+            return;
+        }
     }
     Uruchom_analizer();
 }

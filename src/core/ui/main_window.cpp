@@ -478,6 +478,7 @@ void TForm1::ShowRecentCaptions() {
             RecentItems[k]->setText(captions[k]);
             RecentItems[k]->setVisible(!recent_[size_t(k)].isEmpty());
         }
+    emit RecentChanged();
 }
 
 bool TForm1::AskSaveChanges() {

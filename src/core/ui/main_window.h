@@ -227,6 +227,11 @@ class TForm1 : public QMainWindow {
     QTimer* Timer1 = nullptr;  // 1-second watch of the computation module
     QTimer* Timer2 = nullptr;  // one-shot start-up timer
 
+  signals:
+    // The recent-file list changed: every menu that lists it is captioned
+    // again from it, so that each item shows the file it opens.
+    void RecentChanged();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -13,8 +13,15 @@ int32_t QtMessagePresenter::ShowMessage(MessageKind kind, const QString& title, 
     // Shown over the window the user works in (a dialog asking for a number,
     // say), which then gets the keyboard back, rather than over the main
     // window, which would keep the focus after OK.
+    // A window that was active and is hiding (the analysis dialog as its
+    // "Oblicz" hands over) is no owner: the box would stand over nothing the
+    // user sees. Without an active window the model window owns the box
+    // while it is shown: owned by the main window, the box would bring the
+    // main window up over the model window, which would seem to vanish.
     QWidget* owner = QApplication::activeModalWidget();
-    if (!owner) owner = QApplication::activeWindow();
+    if (!owner)
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) owner = active;
+    if (!owner && workWindow_ && workWindow_->isVisible()) owner = workWindow_;
     if (!owner) owner = parent_;
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(owner);

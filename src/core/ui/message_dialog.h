@@ -22,6 +22,11 @@ class QtMessagePresenter : public MessagePresenter {
     void EndProgram() override;
 
     void SetParent(QWidget* parent) { parent_ = parent; }
+    // The window the user works in (the model window): a message that comes
+    // while no window of the program is active is shown over it while it is
+    // shown, not over the main window, which the window system would raise
+    // with the message over the model window.
+    void SetWorkWindow(QWidget* window) { workWindow_ = window; }
     // The hint window's filler (the main window's UstawFiszka).
     std::function<void(const QString&, const QString&, const QString&, const QString&)> HintWindow;
     std::function<void()> HideHintWindow;
@@ -30,6 +35,7 @@ class QtMessagePresenter : public MessagePresenter {
 
   private:
     QWidget* parent_;
+    QWidget* workWindow_ = nullptr;
 };
 
 } // namespace kelta

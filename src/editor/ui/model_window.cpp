@@ -140,6 +140,9 @@ void TForm2::BuildRibbon() {
             RibbonControl<QAction>(QStringLiteral("F%1").arg(k + 1).toLatin1().constData());
         ShowRecentItem(k, RecentCaption(k + 1, QString()));
     }
+    // The items act on the main window's list (RecentExecute), so they are
+    // captioned from that list whenever it changes: after "Zapisz jako" too.
+    connect(&form1_, &TForm1::RecentChanged, this, [this] { ShowRecentItems(); });
     frame_.QuickSave = RibbonControl<QAction>(Ribbon::QuickSave);
     frame_.QuickSave->setVisible(false);
     connect(frame_.QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
@@ -644,6 +647,12 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     for (int k = 0; k < 4; ++k)
         ShowRecentItem(k, recentCaptions[size_t(k)]);
     RebuildQuickAccess();
+}
+
+void TForm2::ShowRecentItems() {
+    const auto captions = form1_.RecentCaptions();
+    for (int k = 0; k < 4; ++k)
+        ShowRecentItem(k, captions[size_t(k)]);
 }
 
 void TForm2::ShowRecentItem(int k, const QString& caption) {

@@ -651,6 +651,8 @@ class TForm2 : public QMainWindow,
     // A recent item captioned from the main window's caption "&k. path",
     // shown only when it names a file.
     void ShowRecentItem(int k, const QString& caption);
+    // The four items captioned from the main window's recent-file list.
+    void ShowRecentItems();
     // The side panel: Panel2 (read-out lines Label1..Label6, the last three
     // the view angles), Panel5 (Label7, Label8, Label30), Panel3 (the scheme
     // block), then the element preview box (Panel6) and the axis box (Panel4)

@@ -249,8 +249,7 @@ void TForm2::FormResize() {
         // size already; the view is fitted and drawn once.
         FitAndRepaint();
     }
-    for (int k = 0; k < 4; ++k)
-        if (form1_.RecentItems[size_t(k)]) ShowRecentItem(k, form1_.RecentItems[size_t(k)]->text());
+    ShowRecentItems();
     RebuildQuickAccess();
 }
 

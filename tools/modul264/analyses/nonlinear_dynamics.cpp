@@ -186,9 +186,10 @@ class Recorder {
     out.Finish();
     rec.WarnOfBalance(times);
     const std::string n = Num(static_cast<long>(rec.Kept()));
-    log.Line("Zapisano " + n + " zestawów wyników", "The " + n + " result sets were written");
-    throw ModuleError(CodeEigensolver,
-                      pl + "; zapisano " + n + " zestawów wyników z kroków wykonanych przed nim",
+    const std::string sets = PolishCount(static_cast<long long>(rec.Kept()), "zestaw wyników",
+                                         "zestawy wyników", "zestawów wyników");
+    log.Line("Zapisano " + sets, "The " + n + " result sets were written");
+    throw ModuleError(CodeEigensolver, pl + "; zapisano " + sets + " z kroków wykonanych przed nim",
                       en + "; " + n + " result sets of the steps completed before it were written");
 }
 
@@ -402,18 +403,21 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
     for (int step = 1; step <= run.steps; ++step) {
         const double t1 = run.Time(step);
         const auto where = [&](double end) -> std::array<std::string, 2> {
-            return {"Krok " + Num(step) + " (t = " + Number(end, "%.9g") + " s)",
+            return {"Krok " + Num(step) + " (t = " + CommaNumber(end, "%.9g") + " s)",
                     "Step " + Num(step) + " (t = " + Number(end, "%.9g") + " s)"};
         };
-        const StepOutcome s = control.Advance(run.Time(step - 1), t1, run.dt, 1e-9 * run.dt, attempt, where,
-                                              {"krok " + Num(step) + ", t = " + Number(t1, "%.9g") + " s",
-                                               "step " + Num(step) + ", t = " + Number(t1, "%.9g") + " s"},
-                                              keep);
+        const StepOutcome s =
+            control.Advance(run.Time(step - 1), t1, run.dt, 1e-9 * run.dt, attempt, where,
+                            {"krok " + Num(step) + ", t = " + CommaNumber(t1, "%.9g") + " s",
+                             "step " + Num(step) + ", t = " + Number(t1, "%.9g") + " s"},
+                            keep);
         if (s.stopped) {
             const auto why = DescribeFailure(s.report, o.tolerance);
             // The time the motion reached: a cut piece of the step may have
             // ended short of the step's end.
+            // Polish texts take the decimal comma, English ones the point.
             const std::string reached = Number(s.reached, "%.9g"), upTo = Number(s.end, "%.9g");
+            const std::string reachedPl = CommaNumber(s.reached, "%.9g"), upToPl = CommaNumber(s.end, "%.9g");
             const std::string pl =
                 "kroków zbieżnych " + Num(converged) +
                 (acceptedUnconverged ? ", przyjętych bez zbieżności " + Num(acceptedUnconverged)
@@ -423,8 +427,8 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
                 (acceptedUnconverged ? ", steps accepted without converging " + Num(acceptedUnconverged)
                                      : std::string());
             Stop(rec, out, title, step - 1, log, times,
-                 "Dynamika nieliniowa: krok " + Num(step) + " nie osiągnął zbieżności do t = " + upTo +
-                     " s: " + why[0] + "; osiągnięto t = " + reached + " s (" + pl + ")",
+                 "Dynamika nieliniowa: krok " + Num(step) + " nie osiągnął zbieżności do t = " + upToPl +
+                     " s: " + why[0] + "; osiągnięto t = " + reachedPl + " s (" + pl + ")",
                  "Nonlinear dynamics: step " + Num(step) + " did not converge up to t = " + upTo +
                      " s: " + why[1] + "; t = " + reached + " s was reached (" + en + ")");
         }
@@ -440,8 +444,9 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
     times.steps = run.steps;
     times.solve = Since(t0);
     log.Line("Kroków " + Num(run.steps) + ", iteracji " + Num(totalIterations) + " (" +
-                 Number(static_cast<double>(totalIterations) / run.steps) + " na krok), kroków dzielonych " +
-                 Num(cutSteps) + ", rozkładów macierzy " + Num(newmark.Engine().Factorisations()),
+                 CommaNumber(static_cast<double>(totalIterations) / run.steps, "%.6g") +
+                 " na krok), kroków dzielonych " + Num(cutSteps) + ", rozkładów macierzy " +
+                 Num(newmark.Engine().Factorisations()),
              "Steps " + Num(run.steps) + ", iterations " + Num(totalIterations) + " (" +
                  Number(static_cast<double>(totalIterations) / run.steps) + " a step), steps cut " +
                  Num(cutSteps) + ", factorisations " + Num(newmark.Engine().Factorisations()));
@@ -478,7 +483,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
     const double stable = StableStep(engine.Tangent(), mass, r4, omega);
     log.Line("Dynamika nieliniowa, metoda różnic centralnych: najwyższa częstość " + Number(omega) +
                  " rad/s, największy stateczny krok " + Number(stable) + " s (sprawdzany co " +
-                 Num(CheckEvery) + " kroków)",
+                 PolishCount(CheckEvery, "krok", "kroki", "kroków") + ")",
              "Nonlinear dynamics, central differences: highest frequency " + Number(omega) +
                  " rad/s, the largest stable step " + Number(stable) + " s (checked every " +
                  Num(CheckEvery) + " steps)");

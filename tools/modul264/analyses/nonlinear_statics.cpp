@@ -61,13 +61,16 @@ Options OptionsOf(const RunParameters& p, const Log& log) {
                                 "zmodyfikowana Newtona-Raphsona 2 (początkowa macierz sprężysta)"};
     static const char* en[3] = {"Newton-Raphson", "modified Newton-Raphson (the matrix of the step's start)",
                                 "modified Newton-Raphson 2 (the initial elastic matrix)"};
-    log.Line(
-        "Statyka nieliniowa: " + Num(o.steps) + " kroków obciążenia, metoda " + pl[i.scheme - 1] +
-            ", macierz " + (i.secant ? "sieczna" : "styczna") + ", norma błędu " + CommaNumber(i.tolerance) +
-            ", najwyżej " + Num(i.limit) + " iteracji w kroku" + (i.stop ? " (STOP po przekroczeniu)" : ""),
-        "Nonlinear statics: " + Num(o.steps) + " load steps, " + en[i.scheme - 1] + ", " +
-            (i.secant ? "secant" : "tangent") + " matrix, error norm " + CommaNumber(i.tolerance) +
-            ", at most " + Num(i.limit) + " iterations a step" + (i.stop ? " (STOP when exceeded)" : ""));
+    log.Line("Statyka nieliniowa: " +
+                 PolishCount(o.steps, "krok obciążenia", "kroki obciążenia", "kroków obciążenia") +
+                 ", metoda " + pl[i.scheme - 1] + ", macierz " + (i.secant ? "sieczna" : "styczna") +
+                 ", norma błędu " + CommaNumber(i.tolerance) + ", najwyżej " +
+                 PolishCount(i.limit, "iteracja", "iteracje", "iteracji") + " w kroku" +
+                 (i.stop ? " (STOP po przekroczeniu)" : ""),
+             "Nonlinear statics: " + Num(o.steps) + " load steps, " + en[i.scheme - 1] + ", " +
+                 (i.secant ? "secant" : "tangent") + " matrix, error norm " + CommaNumber(i.tolerance) +
+                 ", at most " + Num(i.limit) + " iterations a step" +
+                 (i.stop ? " (STOP when exceeded)" : ""));
     if (p.i[12] == 1 && i.scheme > 1)
         log.Line("Macierz sprężysta jest budowana raz", "The elastic matrix is built once");
     return o;
@@ -233,17 +236,24 @@ bool PathDirections(const AssembledModel& a) {
     return false;
 }
 
-// The steps done, named apart: "17 kroków zbieżnych i 1 kroków przyjętych
-// bez zbieżności" ("17 converged steps and 1 steps accepted without
+// The steps done, named apart: "17 kroków zbieżnych i 1 krok przyjęty bez
+// zbieżności" ("17 converged steps and 1 steps accepted without
 // converging"); the second part only when there is one.
 std::array<std::string, 2> StepsDone(int converged, int accepted) {
-    std::array<std::string, 2> t = {Num(converged) + " kroków zbieżnych",
-                                    Num(converged) + " converged steps"};
+    std::array<std::string, 2> t = {
+        PolishCount(converged, "krok zbieżny", "kroki zbieżne", "kroków zbieżnych"),
+        Num(converged) + " converged steps"};
     if (accepted > 0) {
-        t[0] += " i " + Num(accepted) + " kroków przyjętych bez zbieżności";
+        t[0] += " i " + PolishCount(accepted, "krok przyjęty bez zbieżności", "kroki przyjęte bez zbieżności",
+                                    "kroków przyjętych bez zbieżności");
         t[1] += " and " + Num(accepted) + " steps accepted without converging";
     }
     return t;
+}
+
+// "3 zestawy wyników" as the count takes it.
+std::string SetsWritten(int n) {
+    return PolishCount(n, "zestaw wyników", "zestawy wyników", "zestawów wyników");
 }
 
 } // namespace
@@ -336,7 +346,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
                     out.Finish();
                     const int n = static_cast<int>(sets.size());
                     const auto steps = StepsDone(converged, acceptedUnconverged);
-                    log.Line("Zapisano " + Num(n) + " zestawów wyników z " + steps[0],
+                    log.Line("Zapisano " + SetsWritten(n) + "; wykonano " + steps[0],
                              "The " + Num(n) + " result sets of " + steps[1] + " were written");
                     const auto why = DescribeFailure(report, o.it.tolerance);
                     // The λ the structure reached: a cut piece of the step may
@@ -346,8 +356,8 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
                                       "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
                                           " (λ od " + CommaNumber(l0, "%.7g") + " do " +
                                           CommaNumber(l1, "%.7g") + ") nie osiągnął zbieżności: " + why[0] +
-                                          "; osiągnięto λ = " + lambda + "; zapisano " + Num(n) +
-                                          " zestawów wyników z " + steps[0] + " wykonanych przed nim",
+                                          "; osiągnięto λ = " + lambda + "; przed nim wykonano " + steps[0] +
+                                          " i zapisano " + SetsWritten(n),
                                       "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
                                           " (λ from " + CommaNumber(l0, "%.7g") + " to " +
                                           CommaNumber(l1, "%.7g") + ") did not converge: " + why[1] +

@@ -291,4 +291,12 @@ bool Tokens::AtEnd() {
     return pos_ >= line_.size();
 }
 
+std::string PolishCount(long long n, const char* one, const char* few, const char* many) {
+    const unsigned long long m =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    const unsigned long long units = m % 10, tens = m % 100;
+    const char* form = m == 1 ? one : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? few : many;
+    return std::to_string(n) + " " + form;
+}
+
 } // namespace modul

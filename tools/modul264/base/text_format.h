@@ -44,6 +44,12 @@ inline std::string LogNumber(double v, const char* form = "%.3g") {
 // The same with the decimal comma of the messages that quote a load factor
 // or an entry's values.
 std::string CommaNumber(double v, const char* form = "%.4g");
+// A count and its noun in the Polish form the count takes: `one` for 1,
+// `few` for 2-4, 22-24, 32-34 ... (not 12-14), `many` otherwise ("1 krok",
+// "3 kroki", "5 kroków", "12 kroków", "22 kroki"). The forms are whole
+// phrases so that an adjective agrees too ("krok zbieżny", "kroki zbieżne",
+// "kroków zbieżnych").
+std::string PolishCount(long long n, const char* one, const char* few, const char* many);
 // A fixed number with the given decimals, as the log gives times and sizes.
 std::string Fixed(double v, int decimals);
 
