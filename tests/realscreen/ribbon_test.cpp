@@ -44,6 +44,11 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
             QTest::mouseClick(list, Qt::LeftButton);
             test::Settled(500);
             QAbstractItemView* items = list->view();
+            if (!items->isVisible()) {
+                // A click that only took the focus back from a dropped group.
+                list->showPopup();
+                test::Settled(500);
+            }
             ASSERT_TRUE(items->isVisible());
             test::Shot(QStringLiteral("list-open-%1-%2").arg(name.Name(), language ? "en" : "pl"));
             const QFontMetrics itemFont(items->font());
