@@ -3,6 +3,7 @@
 
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
 
 #include "analysis/ui/analysis_bridge.h"
 #include "app/application.h"
@@ -47,9 +48,20 @@ void ApplicationWindows::InstallMesh(ModelStore& store, Uses<ComputeCommands> li
     mh.Generate = [this, &store] { Mesh->GenerujSiatke(store); };
     mh.ShowModel = [this, &store] { Mesh->PokazModel(store, true); };
     mh.UndoButtonEnabled = [this] { return Form2->ModelCommands().Undo->isEnabled(); };
-    mh.ReleaseShowLoads = [this] {
+    // Whether the mesh display took "Pokaż obciążenia" up, so that the way
+    // back to the model puts it down again.
+    auto released = std::make_shared<bool>(false);
+    mh.ReleaseShowLoads = [this, released] {
+        QToolButton* shown = Form2->Numbering().ShowLoads;
+        *released = shown && shown->isChecked();
         for (QToolButton* b : {Form2->Numbering().ShowLoads, Form2->Numbering().ShowLoadsView})
             if (b) b->setChecked(false);
+    };
+    mh.RestoreShowLoads = [this, released] {
+        if (!*released) return;
+        *released = false;
+        for (QToolButton* b : {Form2->Numbering().ShowLoads, Form2->Numbering().ShowLoadsView})
+            if (b) b->setChecked(true);
     };
 }
 

@@ -44,6 +44,10 @@ void ApplicationWindows::InstallSolidView(ModelStore& store, Uses<MeshServices> 
     h.SetTwinDown = [view](bool down) {
         if (view) view->setChecked(down);
     };
+    h.SetButtonsDown = [edit, view](bool down) {
+        for (QToolButton* b : {edit, view})
+            if (b) b->setChecked(down);
+    };
     h.ElementMapDown = [this] { return Palettes && Palettes->Form15->SpeedButton10->isChecked(); };
     h.NodeMapDown = [this] { return Palettes && Palettes->Form14->SpeedButton10->isChecked(); };
     h.ShowModel = [this, &store] { Mesh->PokazModel(store, true); };

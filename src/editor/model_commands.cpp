@@ -121,6 +121,8 @@ void BackToModel(ModelStore& s,
                  RepaintGate& gate, const MeshCommandHooks& h) {
     gate.Tag = 0;
     s.Settings.MeshStale = 1;
+    // The mesh display hid the loads; the model shows them as before.
+    Call(h.RestoreShowLoads);
     Call(h.ShowModel);
     nb.Get<MeshDisplayControls>().ShowComputeButton(false);
     nb.Get<ProgressTrayServices>().Hide();

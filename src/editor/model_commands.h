@@ -30,6 +30,9 @@ struct MeshCommandHooks {
     std::function<void()> ShowModel;
     std::function<bool()> UndoButtonEnabled; // "Cofnij" enabled now
     std::function<void()> ReleaseShowLoads;  // "Pokaż obciążenia" released, nothing run
+    // Back on the model: "Pokaż obciążenia" down again when the mesh display
+    // released it, nothing run (the model's repaint draws the loads).
+    std::function<void()> RestoreShowLoads;
     std::function<void(bool)> EnableExport;  // the solver-input export action
 };
 

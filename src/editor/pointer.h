@@ -170,6 +170,7 @@ class PointerHandlers {
     void MarkElement(int e, const ReadoutSettings& s);
     void LeaveObjects(int found);
     void LeaveMesh();
+    bool ReadOutOnPanel(int item) const;
     void ShowPanel(const PanelTexts& texts);
     void EmptyPanel();
     void PrepareTip(const ValueTipTexts& t);

@@ -291,11 +291,19 @@ int PointerHandlers::FindLineBody(QPoint at) {
 
 // --- hover, read-outs and leaving ----------------------------------------------
 
+// A picked node, result label or element has its read-out on the side panel
+// (an annotation picked has none).
+bool PointerHandlers::ReadOutOnPanel(int item) const {
+    return item > 0 || (item < 0 && item >= -store_.Counters.NE);
+}
+
 void PointerHandlers::Hover(const PointerEvent& e) {
     PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     // A new picture took the marks of the last one with it: the item under
-    // the pointer is read out and marked afresh.
-    if (m.HoverMarkShown && hover_.Serial != host_.PictureSerial()) {
+    // the pointer is read out and marked afresh. The repaint of a results
+    // picture lowers HoverMarkShown itself, so the item picked is what tells
+    // that a read-out of an earlier picture is on the panel.
+    if ((m.HoverMarkShown || ReadOutOnPanel(m.PickedItem)) && hover_.Serial != host_.PictureSerial()) {
         hover_.Shown = false;
         hover_.Figures.clear();
         m.HoverMarkShown = 0;
@@ -500,7 +508,11 @@ void PointerHandlers::MarkElement(int e, const ReadoutSettings& s) {
 void PointerHandlers::ReadoutAgain() {
     PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     // The model's objects read out what does not change with the picture.
-    if (!m.HoverMarkShown || hover_.Serial == host_.PictureSerial() || !MeshDomain()) return;
+    // The results repaint lowers HoverMarkShown before this runs; the item
+    // still picked is the one whose read-out the panel shows.
+    if ((!m.HoverMarkShown && !ReadOutOnPanel(m.PickedItem)) || hover_.Serial == host_.PictureSerial() ||
+        !MeshDomain())
+        return;
     // The read-out and its mark belong to the last picture, which may have
     // held other values (another scheme, set or family): the hovered node or
     // element is read again from the values now held and marked on the new

@@ -8,6 +8,7 @@
 #include "core/element_types.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
+#include "results/result_extremes.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "view/raster.h"
@@ -153,7 +154,8 @@ QRect LegendFigures(PictureContext& pc, int mode, float max, float min, bool dra
     const QRgb background =
         pc.Switches.Snapshot ? qRgb(255, 255, 255) : pc.Colour(int(ColourSlot::Background));
     const QRgb ink = pc.Switches.LabelFontColour;
-    const TDataWykres& t = pc.State.ChartData;
+    const ChartTitles t = ShownTitles(s, pc.State);
+    if (draw) pc.Buffers.LegendTitle = t.TytulY1 + t.TytulY2 + t.TytulY3;
     // The legend starts below a bar that covers the top of the drawing area.
     const int dy = std::max(0, pc.Switches.LegendTop + 4 - 30);
 
@@ -232,6 +234,20 @@ QRect LegendFigures(PictureContext& pc, int mode, float max, float min, bool dra
 constexpr int LegendMargin = 4;
 
 } // namespace
+
+ChartTitles ShownTitles(const ModelStore& store, const ResultViewState& state) {
+    // Node values are drawn from the node component and family alone, so
+    // their title is made from the same two: a command that turned the node
+    // mode on without writing titles ("Przerysuj" after an element map) would
+    // otherwise leave the element's title over the node values.
+    const int component = store.Counters.NodeComponent;
+    if (state.NodeMode && component >= 1 && component <= 8) {
+        TDataWykres node;
+        Tytuly_napisow(node, store.Counters.ResultFamily, component, store.Language, QString());
+        return node.Titles();
+    }
+    return state.ChartData.Titles();
+}
 
 QRect ResultsLegendBox(PictureContext& pc, int mode, float max, float min) {
     const QRect box = LegendFigures(pc, mode, max, min, false);

@@ -8,12 +8,20 @@
 
 namespace kelta {
 
+class ModelStore;
 struct PictureContext;
+struct ResultViewState;
+struct ChartTitles;
 
 // The colour of value v in the range min..max for the colour-map mode (16,
 // 64, 256 colours; -16, -64, -256 grey levels). A range of zero width gives
 // the lowest colour. A positive mode outside the table gives no colour.
 std::optional<QRgb> ValueColour(double v, double min, double max, int mode);
+
+// The titles the legend writes over the values shown: in node mode those of
+// the node family and component drawn, else the titles the last element
+// command wrote.
+ChartTitles ShownTitles(const ModelStore& store, const ResultViewState& state);
 
 // The box the legend takes at the top left of the picture, with a margin;
 // empty when no legend is drawn.

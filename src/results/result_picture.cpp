@@ -234,6 +234,7 @@ void GrafikaWynikow(PictureContext& pc) {
     pc.Buffers.Cache.Clear(s);
     pc.Buffers.Labels.Clear();
     pc.Buffers.LegendBox = {};
+    pc.Buffers.LegendTitle.clear();
     if (pc.Hooks.GlobalAxes) pc.Hooks.GlobalAxes();
 
     const SchemeChooserList& chooser = pc.State.Chooser;

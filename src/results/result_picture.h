@@ -91,6 +91,7 @@ struct ResultPictureBuffers {
     NodePlaces Places;
     ValueLabels Labels;
     QRect LegendBox; // the legend's box on the last picture, empty without one
+    QString LegendTitle; // the title the legend of the last picture wrote
 };
 
 struct PictureContext {

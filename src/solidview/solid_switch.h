@@ -12,6 +12,9 @@ class ModelStore;
 struct SolidSwitchHooks {
     std::function<bool()> ButtonDown;      // "Widok 3D" of the page "Edycja"
     std::function<void(bool)> SetTwinDown; // its twin on the page "Widok" follows it
+    // Both buttons set to the flag when a command turns the view on or off
+    // without them ("Przerysuj", the mesh generator, the results' maps).
+    std::function<void(bool)> SetButtonsDown;
     std::function<bool()> ElementMapDown;  // "Map" of the element-results palette
     std::function<bool()> NodeMapDown;     // "Map" of the node-results palette
     std::function<void()> ShowModel;       // back to the model objects, with its own repaint

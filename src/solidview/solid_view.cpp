@@ -168,6 +168,17 @@ void SolidView::UstawPrzeslanianie() {
     kelta::UstawPrzeslanianie(store_, h);
 }
 
+void SolidView::ReleaseSolidView(ModelStore& store) {
+    SetSolidViewOn(store, false);
+}
+
+void SolidView::SetSolidViewOn(ModelStore& store, bool on) {
+    SolidViewServices::SetSolidViewOn(store, on);
+    // Turned off by a command, the view takes its buttons up with it; turned
+    // on for a diagram it leaves them as the user set them.
+    if (!on && Switch.SetButtonsDown) Switch.SetButtonsDown(false);
+}
+
 void SolidView::UstawKolejnoscElementow(ModelStore& store) {
     const ViewState view(store);
     kelta::UstawKolejnoscElementow(store, view, order_);

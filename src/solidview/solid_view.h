@@ -53,6 +53,10 @@ class SolidView : public SolidViewServices {
     SolidSwitchHooks Switch;
 
     void UstawPrzeslanianie() override;
+    // Cleared by a command, the flag takes the two "Widok 3D" buttons up with
+    // it: a button never stays down over a picture drawn flat.
+    void ReleaseSolidView(ModelStore& store) override;
+    void SetSolidViewOn(ModelStore& store, bool on) override;
     void UstawKolejnoscElementow(ModelStore& store) override;
     bool Widok3D(ModelStore& store, int num, std::span<const float> values, int colourMode, float minimum,
                  float maximum, bool pair = false, SolidPlainColours plain = {}) override;

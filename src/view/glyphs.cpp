@@ -70,6 +70,27 @@ void HeadBase(QPainter& p, const QPoint (&s)[8]) {
     p.drawPolygon(base, 4);
 }
 
+// The half width a label keeps from a stroke of the given pen.
+int StrokeHalf(const QPainter& p) {
+    return std::max(1, (p.pen().width() + 1) / 2);
+}
+
+void KeepStroke(GlyphContext& ctx, QPoint a, QPoint b, int half) {
+    if (ctx.Figures) ctx.Figures->push_back(LabelBox::StrokeOf(a, b, half));
+}
+
+void KeepBox(GlyphContext& ctx, const QRect& box) {
+    if (ctx.Figures) ctx.Figures->push_back({box, QString()});
+}
+
+// The head: its tip and the four corners of its base.
+QRect HeadBox(const QPoint (&s)[8]) {
+    QRect box(s[PosTip], QSize(1, 1));
+    for (int k = PosBase; k < PosBaseCentre; ++k)
+        box |= QRect(s[k], QSize(1, 1));
+    return box.adjusted(-1, -1, 1, 1);
+}
+
 } // namespace
 
 int GlyphKindOf(int kind) {
@@ -227,6 +248,7 @@ void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
                 CanvasEllipse(p, s1.x() - h, s1.y() - h, s1.x() + h, s1.y() + h);
             else
                 CanvasRectangle(p, s1.x() - h, s1.y() - h, s1.x() + h, s1.y() + h);
+            KeepBox(ctx, QRect(s1.x() - h, s1.y() - h, 2 * h + 1, 2 * h + 1));
         }
         return finish();
     }
@@ -239,7 +261,11 @@ void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
             Pnts3D_Add(Pnts, PosArc + k, arc[std::size_t(k)]);
             ok = ok && ctx.View.XYZ(arc[std::size_t(k)], s[k]);
         }
-        if (ok) CanvasPolyline(p, s);
+        if (ok) {
+            CanvasPolyline(p, s);
+            for (int k = 1; k < 7; ++k)
+                KeepStroke(ctx, s[k - 1], s[k], StrokeHalf(p));
+        }
         Pnts3D_Add(Pnts, PosTail, arc[5]);
         Pnts3D_Add(Pnts, PosTip, arc[6]);
         DrawArrowGlyph(ctx, Pnts, kind == GlyphSupportMoment ? GlyphSupportForce : GlyphForce, d);
@@ -290,11 +316,16 @@ void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
                 const TPoint3D a = ctx.View.XYZ_Real(tail), b = ctx.View.XYZ_Real(tip);
                 m = std::hypot(double(a.X) - b.X, double(a.Y) - b.Y);
             }
-            DrawSegment3D(*ctx.Raster, GlyphSegmentStart(tail, tip, m, style.Limit), tip, style.Colour, true);
+            const TPoint3D from = GlyphSegmentStart(tail, tip, m, style.Limit);
+            DrawSegment3D(*ctx.Raster, from, tip, style.Colour, true);
+            QPoint a, b;
+            if (ctx.View.XYZ(from, a) && ctx.View.XYZ(tip, b)) KeepStroke(ctx, a, b, 2);
             return finish();
         }
         if (!ok) return finish();
         const QPoint start = GlyphShaftStart(s[PosTail], s[PosTip], style.Limit, kind);
+        KeepStroke(ctx, start, s[PosBaseCentre], StrokeHalf(p));
+        KeepBox(ctx, HeadBox(s));
         if (eyeTip > eyeTail) {
             HeadEdges(p, s);
             SetCanvasBrush(p, Grey);

@@ -12,9 +12,11 @@
 #include <QRgb>
 #include <QSize>
 #include <array>
+#include <vector>
 
 #include "core/drawing_colours.h"
 #include "core/point3d.h"
+#include "view/label_box.h"
 #include "view/view_state.h"
 
 class QPainter;
@@ -99,6 +101,9 @@ struct GlyphContext {
     QPainter* AxisBox = nullptr;    // painter on the axis box (kind 1)
     QSize AxisBoxSize;
     bool LimitLoadScale = true; // "Ogranicz skalę rysowania obciążeń"
+    // When set, what each glyph drew on the bitmap (its shaft and arc as
+    // strokes, its head and discs as boxes), so that labels keep clear of it.
+    std::vector<LabelBox>* Figures = nullptr;
 };
 
 // Draws the glyph of `kind` from position 1 (tail) to position 2 (tip) of the

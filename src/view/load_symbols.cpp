@@ -85,30 +85,43 @@ struct ArrowDrawer {
           g(canvas.Store.Header.Scale != 0 ? 2.5f / canvas.Store.Header.Scale : 0.0f),
           values(canvas.Store.Options.LoadValues) {
         glyph.LimitLoadScale = s.Options.LimitLoadScale;
+        glyph.Figures = canvas.FigureBoxes();
     }
 
     // A value whose place is taken by a label written before moves to the
     // nearest free row, so that crowded loads keep every value and never
     // run them together.
     void Value(QPoint at, const LoadValueText& t) {
-        const QRgb loads = c.Colour(ColourSlot::Loads);
-        const int width = c.TextWidth(t.Text);
-        const QRect exponent =
-            t.Exponent.isEmpty() ? QRect() : QRect(width, -4, c.TextWidth(t.Exponent), c.TextHeight());
-        const std::optional<QPoint> written = c.LabelNear(at.x(), at.y(), t.Text, loads, exponent);
-        if (written && !t.Exponent.isEmpty())
-            c.Text(written->x() + width, written->y() - 4, t.Exponent, loads);
+        c.LabelNear(at.x(), at.y(), t.Text, c.Colour(ColourSlot::Loads), t.Exponent, QPoint(c.TextWidth(t.Text), -4));
     }
 
-    // A force glyph from tail to head, its value beside the tail (or at the
-    // limit's distance from the head).
+    // A force glyph from tail to head, its value beyond the tail, clear of
+    // the shaft and the head (or, past the length limit, beside the shaft
+    // at the limit's distance from the head).
     void Force(const TPoint3D& tail, const TPoint3D& head, double v, double limit) {
         Pnts3D_Add(pts, 1, tail);
         Pnts3D_Add(pts, 2, head);
         DrawArrowGlyph(glyph, pts, GlyphForce, g);
         QPoint st, sh;
         if (values && c.View.XYZ(tail, st) && c.View.XYZ(head, sh))
-            Value(ForceLabelPoint(st, sh, limit), NodalLoadText(s, v, false));
+            Beyond(st, sh, limit, NodalLoadText(s, v, false));
+    }
+
+    // The value of an arrow from tail st to head sh: past the tail, away from
+    // the head; an arrow longer than the limit has it beside the shaft at the
+    // limit's distance from the head.
+    void Beyond(QPoint st, QPoint sh, double limit, const LoadValueText& t) {
+        const QPointF away(st.x() - sh.x(), st.y() - sh.y());
+        const double d = std::hypot(away.x(), away.y());
+        const QRgb loads = c.Colour(ColourSlot::Loads);
+        const QPoint exponentAt(c.TextWidth(t.Text), -4);
+        if (d <= limit || d == 0) {
+            c.LabelBeyond(st, away.isNull() ? QPointF(1, 0) : away, t.Text, loads, t.Exponent, exponentAt);
+            return;
+        }
+        const QPoint at = ForceLabelPoint(st, sh, limit);
+        // Beside the shaft: turned a quarter to the right of the arrow's way.
+        c.LabelBeyond(at, QPointF(away.y(), -away.x()), t.Text, loads, t.Exponent, exponentAt);
     }
 
     // A moment glyph; its value at the point the glyph leaves (the arc's end).
@@ -116,8 +129,15 @@ struct ArrowDrawer {
         Pnts3D_Add(pts, 1, tail);
         Pnts3D_Add(pts, 2, head);
         DrawArrowGlyph(glyph, pts, GlyphMoment, g);
-        QPoint at;
-        if (values && c.View.XYZ(Pnts3D_Get(pts, 2), at)) Value(at, NodalLoadText(s, v, true));
+        // Past the head of the arc, along the way it points.
+        QPoint at, before;
+        if (!values || !c.View.XYZ(Pnts3D_Get(pts, 2), at)) return;
+        const LoadValueText t = NodalLoadText(s, v, true);
+        if (c.View.XYZ(Pnts3D_Get(pts, 1), before) && before != at)
+            c.LabelBeyond(at, QPointF(at - before), t.Text, c.Colour(ColourSlot::Loads), t.Exponent,
+                          QPoint(c.TextWidth(t.Text), -4));
+        else
+            Value(at, t);
     }
 
     // The thin line of a small load from tail to head, with a dot at the head
@@ -127,8 +147,12 @@ struct ArrowDrawer {
         if (!c.View.XYZ(tail, st) || !c.View.XYZ(head, sh)) return;
         SetCanvasPen(c.Painter, c.Colour(ColourSlot::Loads), 1);
         c.Line(st, sh);
-        if (!moment) FilledDot(c.Bitmap, sh.x(), sh.y(), 2, c.Colour(ColourSlot::Loads));
-        if (values) Value({st.x() + 2, st.y()}, NodalLoadText(s, v, moment));
+        c.KeepStroke(st, sh, 1);
+        if (!moment) {
+            FilledDot(c.Bitmap, sh.x(), sh.y(), 2, c.Colour(ColourSlot::Loads));
+            c.KeepFigure(QRect(sh.x() - 2, sh.y() - 2, 5, 5));
+        }
+        if (values) Beyond(st, sh, UnlimitedGlyphLength, NodalLoadText(s, v, moment));
     }
 };
 
@@ -367,16 +391,10 @@ void NumerowanieObciazenALL_opis(SceneCanvas& c, int i, int j, QPoint at, const 
         PlaceLoadDescription(s, entry, d, at, e, c.TextWidth(shown), c.TextHeight());
     const QRgb colour = c.Colour(d.Colour);
     SetCanvasPenColour(c.Painter, colour);
-    // Descriptions of neighbouring loads that would cover one another are
-    // moved to the nearest free row; the exponent keeps its place beside.
-    const QPoint exponentOffset = place.ExponentAt - place.At;
-    const QRect exponent = place.Exponent.isEmpty()
-                               ? QRect()
-                               : QRect(exponentOffset, QSize(c.TextWidth(place.Exponent), c.TextHeight()));
-    const std::optional<QPoint> written =
-        c.LabelNear(place.At.x(), place.At.y(), place.Text, colour, exponent);
-    if (written && !place.Exponent.isEmpty())
-        c.Text(written->x() + exponentOffset.x(), written->y() + exponentOffset.y(), place.Exponent, colour);
+    // Descriptions of neighbouring loads that would cover one another, or
+    // lie on an arrow or a symbol, are moved to the nearest free row; the
+    // exponent keeps its place beside.
+    c.LabelNear(place.At.x(), place.At.y(), place.Text, colour, place.Exponent, place.ExponentAt - place.At);
 }
 
 int BitmapLoadPainter::ShownScheme() const {
@@ -398,11 +416,13 @@ bool BitmapLoadPainter::XYZ(const TPoint3D& p, QPoint& pixel) const {
 void BitmapLoadPainter::Line(QPoint a, QPoint b) {
     SetCanvasPenColour(c_.Painter, c_.Colour(ColourSlot::Loads));
     c_.Line(a, b);
+    c_.KeepStroke(a, b, std::max(1, (c_.Painter.pen().width() + 1) / 2));
 }
 
 void BitmapLoadPainter::Glyph(TPoint3R& pts, int kind, float size) {
     GlyphContext g(c_.View, c_.Colours, c_.Painter, c_.Raster);
     g.LimitLoadScale = c_.Store.Options.LimitLoadScale;
+    g.Figures = c_.FigureBoxes();
     DrawArrowGlyph(g, pts, kind, size);
 }
 

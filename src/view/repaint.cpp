@@ -29,6 +29,25 @@ RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Uses<ResultSc
     if (scene == RepaintScene::None) return scene;
 
     host.ClearBitmap();
+    // The labels wait for the last figure: a symbol or an arrow drawn later
+    // would otherwise lie over a label written before it.
+    struct Held {
+        RepaintHost& host;
+        bool written = false;
+        void Write() {
+            written = true;
+            host.WriteHeldLabels();
+        }
+        ~Held() {
+            if (!written) {
+                try {
+                    host.WriteHeldLabels();
+                } catch (...) {
+                }
+            }
+        }
+    } held{host};
+    host.HoldLabels();
     if (scene == RepaintScene::MeshOrResults) {
         if (store.Counters.ResultPointCount > 0) host.ClearHoverMark();
         neighbours.Get<ResultScene>().GrafikaWynikow();
@@ -38,6 +57,7 @@ RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Uses<ResultSc
         if (host.ShowLoadsDown()) host.PaintLoadLabels();
         if (host.ShowSupportsDown()) host.PaintSupportLabels(0, 1, store.Header.N);
     }
+    held.Write();
     if (gate.Tag == -1) gate.Tag = 0;
     host.FormPaint();
     host.DrawSelection();

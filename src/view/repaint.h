@@ -68,6 +68,10 @@ class RepaintHost {
     virtual void PaintSupportLabels(int /*typ*/, int /*n1*/, int /*n2*/) {}
     virtual void ClearHoverMark() {}    // the editor's hover mark
     virtual void ShowResultWindows() {} // node and element palettes, dimension tool
+    // Labels held from the clearing of the bitmap until every figure of the
+    // picture is drawn, then placed clear of them all and written.
+    virtual void HoldLabels() {}
+    virtual void WriteHeldLabels() {}
     virtual void FormPaint() {}         // copy to the screen and draw the screen overlays
     virtual void DrawSelection() {}     // PokazZaznaczenie(0, 1)
 };

@@ -70,7 +70,7 @@ void FillConvexPolygon(OffscreenBitmap& bitmap, std::span<const QPoint> pts, QRg
 bool ResultCanvas::BoxFree(const QRect& box) const {
     const std::vector<LabelBox>& taken = TakenBoxes();
     return std::none_of(taken.begin(), taken.end(),
-                        [&box](const LabelBox& t) { return t.Box.intersects(box); });
+                        [&box](const LabelBox& t) { return t.Meets(box); });
 }
 
 BitmapResultCanvas::BitmapResultCanvas(RasterTarget& raster, QPainter& painter, const QFont& labelFont,

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/model_store.h"
@@ -91,9 +92,45 @@ void SceneCanvas::Text(int x, int y, const QString& s, QRgb colour, const QFont*
     if (font) p.setFont(old);
 }
 
+LabelBox LabelBox::StrokeOf(QPoint a, QPoint b, int half) {
+    LabelBox l;
+    l.Box = QRect(a, b).normalized().adjusted(-half, -half, half, half);
+    l.Stroke = true;
+    l.A = a;
+    l.B = b;
+    l.Half = half;
+    return l;
+}
+
+bool LabelBox::Meets(const QRect& r) const {
+    if (!Box.intersects(r)) return false;
+    if (!Stroke) return true;
+    // The stroke clipped to the box widened by its half width (Liang and
+    // Barsky): it meets the box when a part of it is left.
+    const double xmin = r.left() - Half, xmax = r.right() + Half;
+    const double ymin = r.top() - Half, ymax = r.bottom() + Half;
+    const double x0 = A.x(), y0 = A.y(), dx = B.x() - x0, dy = B.y() - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 bool SceneCanvas::LabelFree(const QRect& box, const QString& text) const {
     for (const LabelBox& b : Boxes())
-        if (b.Box.intersects(box) && !(b.Box == box && b.Text == text && !text.isEmpty())) return false;
+        if (b.Meets(box) && !(b.Box == box && b.Text == text && !text.isEmpty())) return false;
     return true;
 }
 
@@ -108,32 +145,108 @@ bool SceneCanvas::Label(int x, int y, const QString& s, QRgb colour, const QFont
     return true;
 }
 
-std::optional<QPoint> SceneCanvas::LabelNear(int x, int y, const QString& s, QRgb colour,
-                                             const QRect& extra) {
-    if (s.isEmpty()) return std::nullopt;
-    const QFontMetrics m(labelFont_, Painter.device());
-    const QRect text(0, 0, m.horizontalAdvance(s), m.height());
-    const QRect shape = extra.isEmpty() ? text : text.united(extra);
+void SceneCanvas::LabelNear(int x, int y, const QString& s, QRgb colour, const QString& exponent,
+                            QPoint exponentAt) {
+    if (s.isEmpty()) return;
+    HeldLabel l;
+    l.At = {x, y};
+    l.Text = s;
+    l.Exponent = exponent;
+    l.ExponentAt = exponentAt;
+    l.Colour = colour;
+    if (HeldLabels)
+        HeldLabels->push_back(std::move(l));
+    else
+        Place(l);
+}
+
+void SceneCanvas::LabelBeyond(QPoint from, QPointF away, const QString& s, QRgb colour, const QString& exponent,
+                              QPoint exponentAt) {
+    if (s.isEmpty()) return;
+    HeldLabel l;
+    l.At = from;
+    l.Beyond = true;
+    l.From = from;
+    l.Away = away;
+    l.Text = s;
+    l.Exponent = exponent;
+    l.ExponentAt = exponentAt;
+    l.Colour = colour;
+    if (HeldLabels)
+        HeldLabels->push_back(std::move(l));
+    else
+        Place(l);
+}
+
+void SceneCanvas::WriteHeldLabels(std::vector<HeldLabel>& held) {
+    std::vector<HeldLabel> labels;
+    labels.swap(held);
+    for (const HeldLabel& l : labels)
+        Place(l);
+}
+
+bool SceneCanvas::WriteAt(QPoint at, const QRect& shape, const HeldLabel& l, bool inBitmap) {
+    const QRect box = shape.translated(at);
     const QRect bitmap =
         Painter.device() ? QRect(0, 0, Painter.device()->width(), Painter.device()->height()) : QRect();
+    if (inBitmap && !bitmap.contains(box)) return false;
+    if (!LabelFree(box, l.Text)) return false;
+    Text(at.x(), at.y(), l.Text, l.Colour);
+    if (!l.Exponent.isEmpty()) Text(at.x() + l.ExponentAt.x(), at.y() + l.ExponentAt.y(), l.Exponent, l.Colour);
+    KeepLabel(box, l.Text);
+    return true;
+}
+
+void SceneCanvas::Place(const HeldLabel& l) {
+    const QFontMetrics m(labelFont_, Painter.device());
+    const QRect text(0, 0, m.horizontalAdvance(l.Text), m.height());
+    const QRect shape =
+        l.Exponent.isEmpty() ? text : text.united(QRect(l.ExponentAt, QSize(m.horizontalAdvance(l.Exponent), m.height())));
+    const QRect bitmap =
+        Painter.device() ? QRect(0, 0, Painter.device()->width(), Painter.device()->height()) : QRect();
+    int x = l.At.x(), y = l.At.y();
+    const double len = std::hypot(l.Away.x(), l.Away.y());
+    if (l.Beyond && len > 0) {
+        // The box is set beyond the figure's end: its centre on the line of
+        // `away` far enough that the box's nearest side stands gap pixels
+        // past the end, then further out while that place is taken.
+        // Where the drawing ends before that, the box stands beside the end
+        // instead, on either side of the figure's way.
+        const double ax = l.Away.x() / len, ay = l.Away.y() / len;
+        const double ways[3][2] = {{ax, ay}, {-ay, ax}, {ay, -ax}};
+        constexpr int Gap = 3;
+        constexpr int Steps = 6;
+        QPoint first;
+        for (int w = 0; w < 3; ++w) {
+            const double ux = ways[w][0], uy = ways[w][1];
+            const double half = std::fabs(ux) * shape.width() / 2.0 + std::fabs(uy) * shape.height() / 2.0;
+            for (int k = 0; k <= Steps; ++k) {
+                const double d = Gap + half + k * (text.height() / 2.0);
+                const QPoint at(int(std::lround(l.From.x() + ux * d - shape.width() / 2.0 - shape.left())),
+                                int(std::lround(l.From.y() + uy * d - shape.height() / 2.0 - shape.top())));
+                if (w == 0 && k == 0) first = at;
+                if (WriteAt(at, shape, l, true)) return;
+            }
+        }
+        x = first.x();
+        y = first.y();
+        // The rows below stay on the drawing.
+        if (!bitmap.isEmpty() && shape.width() <= bitmap.width() && shape.height() <= bitmap.height()) {
+            x = std::clamp(x, bitmap.left() - shape.left(), bitmap.right() - shape.right());
+            y = std::clamp(y, bitmap.top() - shape.top(), bitmap.bottom() - shape.bottom());
+        }
+    }
     // A label that starts on the drawing but would run past its side is
     // moved in, so that it shows whole.
     if (bitmap.contains(QPoint(x, y)) && shape.width() <= bitmap.width())
         x = std::clamp(x, bitmap.left() - shape.left(), bitmap.right() - shape.right());
-    // Rows tried: the load's own, then down to MaxRows rows below it, then
+    // Rows tried: the label's own, then down to MaxRows rows below it, then
     // up as far; a row moved off the bitmap is no place for it.
     constexpr int MaxRows = 8;
     for (int k = 0; k <= 2 * MaxRows; ++k) {
         const int row = k == 0 ? 0 : k <= MaxRows ? k : MaxRows - k;
-        const QPoint at(x, y + row * text.height());
-        const QRect box = shape.translated(at);
-        if (row != 0 && !bitmap.contains(box)) continue;
-        if (!LabelFree(box, s)) continue;
-        Text(at.x(), at.y(), s, colour);
-        KeepLabel(box, s);
-        return at;
+        if (WriteAt(QPoint(x, y + row * text.height()), shape, l, row != 0)) return;
     }
-    return std::nullopt;
 }
 
 void SceneCanvas::Line(QPoint a, QPoint b) {

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -45,6 +46,18 @@ struct WrittenText {
     bool operator==(const WrittenText&) const = default;
 };
 
+// A label waiting for the figures of its picture: where it wants to stand
+// and what it says.
+struct HeldLabel {
+    QPoint At;              // its top-left corner as LabelNear takes it
+    bool Beyond = false;    // placed beyond From along Away first
+    QPoint From;
+    QPointF Away;
+    QString Text, Exponent;
+    QPoint ExponentAt;
+    QRgb Colour = 0;
+};
+
 struct SceneCanvas {
     SceneCanvas(const ViewState& view, const DrawingColours& colours, OffscreenBitmap& bitmap,
                 QPainter& painter, const QFont& labelFont);
@@ -78,24 +91,45 @@ struct SceneCanvas {
     // A value that must be read: written at (x, y) when its box is free,
     // else on the nearest free row below it, else above it (rows of the
     // text's height, within the bitmap), so that crowded loads keep every
-    // value, each clear of the others. The box kept is the text's joined
-    // with extra (relative to the text's top-left corner: an exponent
-    // written beside it). Returns the top-left corner written at; nothing
-    // when no row near it is free.
-    std::optional<QPoint> LabelNear(int x, int y, const QString& s, QRgb colour, const QRect& extra = {});
+    // value, each clear of the others and of the figures drawn. An exponent
+    // is written beside it, exponentAt from the text's top-left corner, and
+    // its box is kept with the text's. While labels are held (a repaint
+    // under way) the label is placed and written when the repaint writes
+    // them, after every figure of the picture is drawn.
+    void LabelNear(int x, int y, const QString& s, QRgb colour, const QString& exponent = {},
+                   QPoint exponentAt = {});
+    // The value of an arrow or a symbol's stroke that ends at `from`: put
+    // beyond it along `away` (the direction from the figure to its end), so
+    // that no part of the text lies on the figure it names, then as
+    // LabelNear from there when that place is taken.
+    void LabelBeyond(QPoint from, QPointF away, const QString& s, QRgb colour, const QString& exponent = {},
+                     QPoint exponentAt = {});
     // The box is free of labels and kept places (the same label written
     // again at its place finds it free); a written label keeps its box.
     bool LabelFree(const QRect& box, const QString& text = {}) const;
     void KeepLabel(const QRect& box, const QString& text = {}) { Boxes().push_back({box, text}); }
+    // A figure drawn that labels keep clear of: a box, or a stroke from a to
+    // b of the given half width.
+    void KeepFigure(const QRect& box) { Boxes().push_back({box, QString()}); }
+    void KeepStroke(QPoint a, QPoint b, int half) { Boxes().push_back(LabelBox::StrokeOf(a, b, half)); }
+    // The list the figures go to, for the glyphs drawn on this canvas.
+    std::vector<LabelBox>* FigureBoxes() { return &Boxes(); }
     // The boxes labels keep clear of: those written, and the places of the
     // drawing area the host keeps free. A host that draws one picture with
     // several canvases hands them all its own list; else the canvas keeps
     // one of its own.
     std::vector<LabelBox>* LabelBoxes = nullptr;
+    // Labels held until every figure of the picture is drawn; none: each is
+    // written at once.
+    std::vector<HeldLabel>* HeldLabels = nullptr;
+    // Places and writes the labels held, in the order they came.
+    void WriteHeldLabels(std::vector<HeldLabel>& held);
     // A line of the pen's colour and width on the painter.
     void Line(QPoint a, QPoint b);
 
   private:
+    void Place(const HeldLabel& l);
+    bool WriteAt(QPoint at, const QRect& shape, const HeldLabel& l, bool inBitmap);
     std::vector<LabelBox>& Boxes() { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
     const std::vector<LabelBox>& Boxes() const { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
     std::vector<LabelBox> ownBoxes_;

@@ -110,20 +110,37 @@ QString LengthUnit(const ModelStore& s) {
     return UnitName(LengthUnitNames, s.Units.LengthUnit).trimmed();
 }
 
-void DrawFigures(QPainter& p, const std::vector<SupportFigure>& figures) {
+// Draws the figures and keeps each on the canvas for the labels to keep
+// clear of.
+void DrawFigures(SceneCanvas& c, const std::vector<SupportFigure>& figures) {
+    QPainter& p = c.Painter;
+    const int half = std::max(1, (p.pen().width() + 1) / 2);
     for (const SupportFigure& f : figures) {
         switch (f.Shape) {
-        case F::Triangle:
+        case F::Triangle: {
             p.drawPolygon(f.Points.data(), int(f.Points.size()));
+            QRect box;
+            for (const QPoint& q : f.Points)
+                box |= QRect(q, QSize(1, 1));
+            c.KeepFigure(box.adjusted(-half, -half, half, half));
             break;
+        }
         case F::Rectangle:
             CanvasRectangle(p, f.Points[0].x(), f.Points[0].y(), f.Points[1].x(), f.Points[1].y());
+            c.KeepFigure(QRect(f.Points[0], f.Points[1]).normalized().adjusted(-half, -half, half, half));
             break;
         case F::Line:
             CanvasLine(p, f.Points[0], f.Points[1]);
+            c.KeepStroke(f.Points[0], f.Points[1], half);
             break;
         }
     }
+}
+
+// A box drawn around (x, y) from x - r to x + r, kept for the labels.
+void KeepAround(SceneCanvas& c, QPoint at, int r) {
+    const int half = std::max(1, (c.Painter.pen().width() + 1) / 2);
+    c.KeepFigure(QRect(at.x() - r - half, at.y() - r - half, 2 * (r + half) + 1, 2 * (r + half) + 1));
 }
 
 // The block of a fixed support in the solid view: a cube where the rotation
@@ -251,6 +268,7 @@ void NumerowanieWarunkowBrzegowych(SceneCanvas& c, int Typ, int N1, int N2, bool
     const float scale = s.Header.Scale;
     GlyphContext glyph(c.View, c.Colours, p, c.Raster);
     glyph.LimitLoadScale = s.Options.LimitLoadScale;
+    glyph.Figures = c.FigureBoxes();
     TPoint3R pts;
     auto pen = [&] {
         SetCanvasPen(p, supports, 2);
@@ -260,6 +278,13 @@ void NumerowanieWarunkowBrzegowych(SceneCanvas& c, int Typ, int N1, int N2, bool
     // a bar's force): on the nearest free row when its own place is taken.
     auto label = [&](int x, int y, const QString& t) {
         if (values) c.LabelNear(x, y, t, supports);
+    };
+    // The label of an arrow-like symbol from the point to its far end: past
+    // that end (the point itself when the symbol has no length).
+    auto beyond = [&](QPoint end, QPoint point, const QString& t) {
+        if (!values) return;
+        const QPointF away(end.x() - point.x(), end.y() - point.y());
+        c.LabelBeyond(end, away.isNull() ? QPointF(1, 1) : away, t, supports);
     };
     N1 = std::max(N1, 1);
     N2 = std::min(N2, s.Header.N);
@@ -287,14 +312,16 @@ void NumerowanieWarunkowBrzegowych(SceneCanvas& c, int Typ, int N1, int N2, bool
                 const bool block = !model2D || code < 0;
                 if (!block) {
                     DrawFigures(
-                        p, Support2DSymbol(Yes(e.Cells[1]), Yes(e.Cells[2]), Yes(e.Cells[6]), code, x, y));
+                        c, Support2DSymbol(Yes(e.Cells[1]), Yes(e.Cells[2]), Yes(e.Cells[6]), code, x, y));
                 } else if (solid && c.Raster) {
                     SupportBlock3D(c, P, e);
                 } else if (!No(e.Cells[6])) {
                     CanvasRectangle(p, x - 12, y - 12, x + 12, y + 12);
+                    KeepAround(c, {x, y}, 12);
                 } else {
                     const QPoint tri[3] = {{x, y}, {x + 8, y + 20}, {x - 8, y + 20}};
                     p.drawPolygon(tri, 3);
+                    c.KeepFigure(QRect(x - 9, y - 1, 19, 23));
                 }
                 label(x + n * h, y + n * h, FixedSupportLabel(e, block) + QLatin1Char(')'));
                 break;
@@ -319,9 +346,14 @@ void NumerowanieWarunkowBrzegowych(SceneCanvas& c, int Typ, int N1, int N2, bool
                                int(std::lround(y + (end.y() - y) * 150 / d))};
                 }
                 const int r = e.Kind == 2 ? 3 : 6;
-                if (rotation) CanvasEllipse(p, end.x() - r, end.y() - r, end.x() + r, end.y() + r);
+                if (rotation) {
+                    CanvasEllipse(p, end.x() - r, end.y() - r, end.x() + r, end.y() + r);
+                    KeepAround(c, end, r);
+                }
                 const QString t = e.Kind == 2 ? e.Cells[0] : SpringSupportLabel(s, e, o.Kind);
-                label((x + end.x()) / 2 + 3, (y + end.y()) / 2 + 2, t);
+                // Past the far end, away from the point: never on the
+                // symbol it names nor on a neighbour's.
+                beyond(end, {x, y}, t);
                 break;
             }
             case 4: {
@@ -335,8 +367,11 @@ void NumerowanieWarunkowBrzegowych(SceneCanvas& c, int Typ, int N1, int N2, bool
                 SetCanvasBrush(p, background);
                 QPoint end;
                 if (!c.View.XYZ(far, end)) break;
-                if (Yes(e.Cells[4])) CanvasEllipse(p, end.x() - 4, end.y() - 4, end.x() + 4, end.y() + 4);
-                label((x + end.x()) / 2 + 3, (y + end.y()) / 2 + 2, DisplacementSupportLabel(s, e));
+                if (Yes(e.Cells[4])) {
+                    CanvasEllipse(p, end.x() - 4, end.y() - 4, end.x() + 4, end.y() + 4);
+                    KeepAround(c, end, 4);
+                }
+                beyond(end, {x, y}, DisplacementSupportLabel(s, e));
                 break;
             }
             case 5:

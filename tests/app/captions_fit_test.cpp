@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
@@ -24,6 +28,8 @@
 #include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_names.h"
+#include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/line_window.h"
 #include "entry/ui/tool_window.h"
@@ -229,5 +235,80 @@ TEST_F(CaptionsFit, LineWindowAndSidePanel) {
             QCoreApplication::processEvents();
             for (QRadioButton* b : {lines.Automat, lines.Manual})
                 EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        }
+}
+
+// Texts that come and go with what the user does show whole at both screen
+// sizes in both languages: the attach panel's title over the loads ("LOADS
+// OF" / "CONSTRUCTION"), the defaults of a new register row ("Symmetry" of a
+// new "Fizyczna" entry, before "Zastosuj"), and every kind of the ribbon's
+// analysis list when it drops down.
+TEST_F(CaptionsFit, AttachTitleNewRegisterRowAndAnalysisKinds) {
+    ToolWindow::SlideMs = 0;
+    test::FakeMessages messages;
+    windows.Links.Install(messages);
+    ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
+    windows.Form1->SetModelPath(dir.filePath("rama.klt"));
+    ASSERT_TRUE(windows.Form1->SpeedButton2Click());
+    TForm2& f2 = *windows.Form2;
+    TForm7& commands = *windows.Entry->Form7;
+    TForm12& reg = *windows.Form12;
+    for (const QSize screen : Screens)
+        for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.width() << "x" << screen.height() << " language " << int(language));
+            windows.Form1->SwitchLanguage(language);
+            f2.resize(screen);
+            QCoreApplication::processEvents();
+
+            // "Zaznacz" on the ribbon, then the loads' button of its panel.
+            if (!commands.isVisible() || commands.Command() != 9)
+                QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton69), Qt::LeftButton);
+            ASSERT_TRUE(commands.isVisible());
+            QTest::mouseClick(commands.BitBtn6, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            for (QLabel* title : {commands.Label8, commands.Label9}) {
+                ASSERT_TRUE(title->isVisible());
+                EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width())
+                    << title->text().toStdString();
+            }
+            EXPECT_TRUE(CutCaptions(commands.AttachPanel, &commands).isEmpty())
+                << CutCaptions(commands.AttachPanel, &commands).join('\n').toStdString();
+
+            // "Nowy" on the kind "Fizyczna": every default whole in its column.
+            reg.DodajMaterial(&f2, 0);
+            QCoreApplication::processEvents();
+            QTreeWidgetItem* physical = nullptr;
+            for (QTreeWidgetItemIterator it(reg.TreeView); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toInt() == 5 && (*it)->data(0, Qt::UserRole + 1).toInt() == 1)
+                    physical = *it;
+            ASSERT_TRUE(physical);
+            reg.TreeView->setCurrentItem(physical);
+            QTest::mouseClick(reg.BitBtn1, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTableWidget& grid = *reg.StringGrid1;
+            ASSERT_GE(grid.rowCount(), 1);
+            const int row = grid.rowCount() - 1;
+            EXPECT_EQ(grid.item(row, 1)->text(), "Symmetry");
+            for (int c = 0; c < grid.columnCount(); ++c)
+                if (const QTableWidgetItem* item = grid.item(row, c)) {
+                    EXPECT_LE(grid.fontMetrics().horizontalAdvance(item->text()) + 6, grid.columnWidth(c))
+                        << "column " << c << " \"" << item->text().toStdString() << "\"";
+                }
+            QTest::mouseClick(reg.BitBtn5, Qt::LeftButton); // "Anuluj"
+            static_cast<QDialog&>(reg).done(QDialog::Rejected);
+
+            // The analysis kinds, dropped down from the ribbon's page.
+            QComboBox* kinds = f2.AnalysisParameters().Kind;
+            ASSERT_TRUE(kinds);
+            kinds->showPopup();
+            QCoreApplication::processEvents();
+            QAbstractItemView* list = kinds->view();
+            for (int i = 0; i < kinds->count(); ++i) {
+                const QRect r = list->visualRect(list->model()->index(i, 0));
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(kinds->itemText(i)) + 8, r.width())
+                    << kinds->itemText(i).toStdString();
+            }
+            kinds->hidePopup();
         }
 }

@@ -1,7 +1,9 @@
 // The ribbon's drop-down lists on a real screen: each list's field shows
-// its longest item whole, in both languages, whether its group stands on
-// the page or is dropped down from its button.
+// its longest item whole, and so does its list when it drops down, in both
+// languages, whether its group stands on the page or is dropped down from
+// its button.
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +40,24 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
                 EXPECT_GE(test::ComboFieldWidth(list), fm.horizontalAdvance(list->itemText(i)))
                     << list->itemText(i).toStdString() << " in a field of " << test::ComboFieldWidth(list)
                     << " pixels";
+            // Dropped down by a click, every item shows whole in the list.
+            QTest::mouseClick(list, Qt::LeftButton);
+            test::Settled(500);
+            QAbstractItemView* items = list->view();
+            if (!items->isVisible()) {
+                // A click that only took the focus back from a dropped group.
+                list->showPopup();
+                test::Settled(500);
+            }
+            ASSERT_TRUE(items->isVisible());
+            test::Shot(QStringLiteral("list-open-%1-%2").arg(name.Name(), language ? "en" : "pl"));
+            const QFontMetrics itemFont(items->font());
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_GE(items->visualRect(items->model()->index(i, 0)).width(),
+                          itemFont.horizontalAdvance(list->itemText(i)) + 6)
+                    << list->itemText(i).toStdString() << " in the open list";
+            list->hidePopup();
+            test::Settled(300);
             if (group->DropPanel()->isVisible()) {
                 EXPECT_TRUE(test::ScreenArea().contains(
                     QRect(group->DropPanel()->mapToGlobal(QPoint(0, 0)), group->DropPanel()->size())));

@@ -207,17 +207,23 @@ TEST_F(SupportsFixture, LongSpringKeepsItsCircleNearThePoint) {
     bitmap.Resize(400, 200, 0xFFFFFFFFu);
     Symbols();
     ASSERT_EQ(written.size(), 1u);
-    // The far end pulled to 150 pixels right of the point: the label at the
-    // midpoint of the point and that end.
-    EXPECT_EQ(written[0].X, 100 + 75 + 3);
-    EXPECT_EQ(written[0].Y, 100 + 2);
-    // On a drawing whose side it would run past, it is moved in, whole.
+    // The far end pulled to 150 pixels right of the point: the label at that
+    // end, beside the spring's line, which runs on to the whole vector.
+    int h = 0, w = 0;
+    Draw([&](SceneCanvas& c) {
+        h = c.TextHeight();
+        w = c.TextWidth(written[0].Text);
+    });
+    EXPECT_NEAR(written[0].X + w / 2.0, 100 + 150, w / 2.0 + 4);
+    EXPECT_TRUE(written[0].Y > 100 || written[0].Y + h <= 100) << written[0].Y;
+    // On a drawing whose side it would run past, it is moved in, whole,
+    // clear of the line.
     bitmap.Resize(200, 200, 0xFFFFFFFFu);
     Symbols();
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_LT(written[0].X, 100 + 75 + 3);
+    EXPECT_LE(written[0].X + w, 200);
     EXPECT_GT(written[0].X, 100);
-    EXPECT_EQ(written[0].Y, 100 + 2);
+    EXPECT_TRUE(written[0].Y > 100 || written[0].Y + h <= 100) << written[0].Y;
 }
 
 // A 3D model draws one block for every combination of translations: a cube

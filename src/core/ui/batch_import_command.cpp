@@ -83,6 +83,15 @@ QString ImportujPlikTekstowy(ModelStore& store, BatchImportCommandUses neighbour
         neighbours.Get<StatusControls>().ShowQuickAccessItem();
         neighbours.Get<AnalysisWindows>().SetAnalysisInputName(r.InputName);
         if (context.SetStatus) context.SetStatus(Tr(lang, TxtGeometryOk));
+        // The scheme bar and the group list name the new model's schemes and
+        // groups, from its first scheme, as after opening a model file: none
+        // of the model replaced stays on the window.
+        SchemeListControls& lists = neighbours.Get<SchemeListControls>();
+        lists.OdtworzComboBox12();
+        if (store.Header.SchemeCount >= 1) lists.SetSchemeSpinValue(1);
+        lists.ClampSchemeSpin();
+        lists.ShowSchemeCategory();
+        lists.UstawComboBox3();
         if (context.ShowModelWindow) context.ShowModelWindow();
         neighbours.Get<ModelViewControls>().Repaint();
         return TextModelName;

@@ -35,7 +35,7 @@ struct BatchImportCommandContext {
 QString BatchFileDialogTitle(int language);
 
 using BatchImportCommandUses = Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows,
-                                    UndoControls, MessagePresenter>;
+                                    UndoControls, MessagePresenter, SchemeListControls>;
 // Runs the command; returns the new model's name ("Noname1.klt") when a model
 // was made, an empty text otherwise. The model made is snapshotted, so that
 // undoing the next command brings it back (and undoing once more the model

@@ -1,6 +1,7 @@
 #include "editor/ui/ribbon_bar.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
@@ -13,8 +14,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -112,6 +115,22 @@ QSize RibbonCombo::minimumSizeHint() const {
     // still empty, only the arrow's width); its size hint is worked out
     // again from the items and the font as they change.
     return sizeHint();
+}
+
+void RibbonCombo::showPopup() {
+    // A long kind ("Dynamika nieliniowa", "Zagadnienie własne") is shown
+    // whole, never shortened in its middle, whatever the combo's own width
+    // in a compact ribbon.
+    QAbstractItemView* list = view();
+    list->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics fm(list->font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(itemText(i)));
+    const int margins = 2 * list->frameWidth() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) +
+                        list->verticalScrollBar()->sizeHint().width() + 16;
+    list->setMinimumWidth(widest + margins);
+    QComboBox::showPopup();
 }
 
 ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {

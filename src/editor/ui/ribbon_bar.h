@@ -46,6 +46,8 @@ class RibbonCombo : public QComboBox {
   public:
     explicit RibbonCombo(QWidget* parent = nullptr);
     QSize minimumSizeHint() const override;
+    // The list as wide as its widest item in the list's own font.
+    void showPopup() override;
 };
 
 // One group of a ribbon page: its controls in a box, its caption under it.

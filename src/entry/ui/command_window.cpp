@@ -107,15 +107,22 @@ TForm7::TForm7(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* 
     Label9 = new QLabel(AttachPanel);
     EntryList = new QComboBox(AttachPanel);
     EntryList->setObjectName(QStringLiteral("ComboBox2"));
+    // Its popup shows each entry whole, however narrow the field.
+    EntryList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    EntryList->setMinimumContentsLength(4);
     BitBtn2 = makeButton(AttachPanel, "BitBtn2");
     BitBtn9 = makeButton(AttachPanel, "BitBtn9");
     BitBtn10 = makeButton(AttachPanel, "BitBtn10");
-    panel->addWidget(Label8, 0, 0);
-    panel->addWidget(Label9, 1, 0);
-    panel->addWidget(EntryList, 0, 1, 2, 2);
+    // The title's two lines take the width of two buttons, so that the
+    // longest ("CONSTRUCTION", "PARAMETERS") shows whole in the window's
+    // fixed width; the list beside them gives way.
+    panel->addWidget(Label8, 0, 0, 1, 2);
+    panel->addWidget(Label9, 1, 0, 1, 2);
+    panel->addWidget(EntryList, 0, 2, 2, 1);
     panel->addWidget(BitBtn2, 2, 0);
     panel->addWidget(BitBtn9, 2, 1);
     panel->addWidget(BitBtn10, 2, 2);
+    panel->setColumnStretch(2, 1);
     AttachPanel->hide();
     BodyLayout->addWidget(AttachPanel);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { PrzydzielMaterialGrupy(); });

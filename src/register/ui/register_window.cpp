@@ -260,6 +260,7 @@ void TForm12::Build() {
         if (!editFlag_ || editGroup_ != 3 || editKind_ != 9 || item->column() != 2) return;
         if (const int i = ComboBox9.indexOf(item->text()); i >= 0) CategoryChoice = i;
     });
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this] { FitColumnsToValues(); });
     top->addWidget(StringGrid1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -439,8 +440,13 @@ void TForm12::ListEntries(int group, int kind) {
         SetRowEditable(row, false);
         rowEntries_.push_back(n);
     }
+    FitColumnsToValues();
+}
+
+void TForm12::FitColumnsToValues() {
     // Each column as wide as its longest value too ("Symmetry", "Permanent"),
-    // so that no value shows cut.
+    // so that no value shows cut: the rows listed, a new entry's defaults and
+    // a value just typed or picked.
     const QFontMetrics fm(StringGrid1->font());
     for (int c = 0; c < RegisterCells; ++c) {
         int need = StringGrid1->columnWidth(c);
@@ -571,6 +577,7 @@ void TForm12::DodajClick() {
     StringGrid1->insertRow(row);
     for (int c = 0; c < RegisterCells; ++c)
         StringGrid1->setItem(row, c, new QTableWidgetItem(entry.Cells[size_t(c)]));
+    FitColumnsToValues();
     rowEntries_.push_back(entry.Number);
     newEntryMark_ = true;
     editedEntry_ = entry.Number;

@@ -109,6 +109,8 @@ class TForm12 : public QDialog {
     void done(int result) override;
 
   private:
+    // Every column widened to its longest value.
+    void FitColumnsToValues();
     void Build();
     void BuildTree();
     std::pair<int, int> SelectedKind() const;

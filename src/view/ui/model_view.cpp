@@ -141,6 +141,18 @@ void ModelViewPane::ClearBitmap() {
             labelBoxes_.push_back({r, QString()});
 }
 
+void ModelViewPane::HoldLabels() {
+    heldLabels_.clear();
+    holdingLabels_ = true;
+}
+
+void ModelViewPane::WriteHeldLabels() {
+    holdingLabels_ = false;
+    if (heldLabels_.empty()) return;
+    WithCanvas([&](SceneCanvas& c) { c.WriteHeldLabels(heldLabels_); });
+    heldLabels_.clear();
+}
+
 void ModelViewPane::PaintModel() {
     QImage& image = Area->Bitmap().Image();
     if (image.isNull()) return;
@@ -176,6 +188,7 @@ void ModelViewPane::WithCanvas(const std::function<void(SceneCanvas&)>& f) {
     c.Raster = &raster;
     c.Lines = this;
     c.LabelBoxes = &labelBoxes_;
+    c.HeldLabels = holdingLabels_ ? &heldLabels_ : nullptr;
     struct Current {
         RasterTarget*& raster;
         QPainter*& painter;

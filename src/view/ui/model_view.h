@@ -123,6 +123,8 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
 
     // RepaintHost
     void ClearBitmap() override;
+    void HoldLabels() override;
+    void WriteHeldLabels() override;
     void PaintModel() override; // RysujBudynek
     bool ShowLoadsDown() const override;
     bool ShowSupportsDown() const override;
@@ -158,6 +160,9 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // The boxes of the labels of the picture being drawn, from its clearing
     // on, with the places kept free.
     std::vector<LabelBox> labelBoxes_;
+    // The labels of the repaint under way, written after its last figure.
+    std::vector<HeldLabel> heldLabels_;
+    bool holdingLabels_ = false;
 };
 
 } // namespace kelta
