@@ -160,10 +160,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, ComputeCommandUses nb, const ComputeC
         // With the model shown, the mesh is made whole with its nodal loads
         // and supports, as "Gen. MES" makes it: the mesh kept for drawing the
         // model has neither, and the loads or supports may have changed since.
-        // A mesh shown that no longer matches the model is made again too:
-        // the input is written from the model as it is, never from an older
-        // mesh.
-        if (s.Settings.ModelView || s.Settings.MeshStale) {
+        if (s.Settings.ModelView) {
             nb.Get<MeshDisplayControls>().SetMeshButtonDown(true);
             nb.Get<MeshServices>().GenerujSiatke(s);
             // The save question was cancelled: nothing is computed.
