@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <map>
-#include <set>
 
 #include "windows_run_fixture.h"
 
@@ -106,71 +106,71 @@ WrittenInput ReadInput(const QString& path) {
 }
 
 enum class Road {
-    RibbonAtOnce,       // "Oblicz" on the model as built
-    AfterMesh,          // "Gen. MES", then "Oblicz"
-    AfterReopen,        // saved, opened again, "Oblicz"
-    EditAfterMesh,      // "Gen. MES", back to the model, a load added, "Oblicz"
-    Dialog,             // "Analiza" > "Obliczenia", its "Oblicz"
+    RibbonAtOnce,  // "Oblicz" on the model as built
+    AfterMesh,     // "Gen. MES", then "Oblicz"
+    AfterReopen,   // saved, opened again, "Oblicz"
+    EditAfterMesh, // "Gen. MES", back to the model, a load attached, "Oblicz"
+    Dialog,        // "Analiza" > "Obliczenia", linear statics, its "Oblicz"
 };
 
 const char* RoadName(Road r) {
-    switch (r) {
-    case Road::RibbonAtOnce:
-        return "RibbonAtOnce";
-    case Road::AfterMesh:
-        return "AfterMesh";
-    case Road::AfterReopen:
-        return "AfterReopen";
-    case Road::EditAfterMesh:
-        return "EditAfterMesh";
-    case Road::Dialog:
-        return "Dialog";
-    }
-    return "";
+    static const char* const names[] = {"RibbonAtOnce", "AfterMesh", "AfterReopen", "EditAfterMesh", "Dialog"};
+    return names[int(r)];
 }
 
-class ComputeRoads : public testing::TestWithParam<Road> {};
-
-TEST_P(ComputeRoads, Cantilever) {
-    ASSERT_TRUE(Program::ModuleBuilt());
-    Program p("Wspornik");
-    ModelStore& store = p.store;
+// The road taken by clicks up to the end of the run; `edit` is the change
+// made on the road that edits after a mesh.
+void TakeRoad(Program& p, Road road, const std::function<void()>& edit) {
     TForm2& f2 = *p.windows.Form2;
-    TipLoadedCantilever(p, {{"H2", "1", "5", "y"}});
-    double load = 10;
-    switch (GetParam()) {
+    switch (road) {
     case Road::RibbonAtOnce:
-        p.ComputeLinear();
         break;
     case Road::AfterMesh:
         QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
-        p.ComputeLinear();
+        ASSERT_EQ(p.store.MeshErrorFlag, 0);
         break;
     case Road::AfterReopen:
         ASSERT_TRUE(f2.SaveModel());
-        p.windows.Form1->AskModelFile = [&] { return p.model; };
+        p.windows.Form1->AskModelFile = [&p] { return p.model; };
         p.windows.Form1->Open1->trigger();
-        ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
-        p.ComputeLinear();
+        ASSERT_TRUE(test::WaitFor([&] { return p.store.Header.N > 0 && f2.isVisible(); }));
         break;
     case Road::EditAfterMesh:
-        QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
-        QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
-        p.OpenAttachCommand();
-        p.SelectPoint(2);
-        p.Attach(p.windows.Entry->Form7->BitBtn6, "H2");
-        load = 15;
-        p.ComputeLinear();
+        QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
+        QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton); // "Model"
+        ASSERT_EQ(p.store.Settings.ModelView, 1);
+        edit();
         break;
     case Road::Dialog: {
         p.windows.Form1->Obliczenia->trigger();
         TForm19& d = *p.windows.Form19;
+        ASSERT_TRUE(d.isVisible());
         QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
-        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton); // "Oblicz"
         ASSERT_TRUE(test::WaitFor([&] { return !p.windows.Run->Running(); }, 240000));
-        break;
+        return;
     }
     }
+    p.ComputeLinear();
+}
+
+class ComputeRoads : public testing::TestWithParam<Road> {};
+
+// The cantilever of 3 m clamped at its root, 10 kN across its tip (15 kN
+// when the road attaches the waiting 5 kN too): tip deflection P L^3 / 3EI.
+TEST_P(ComputeRoads, CantileverTipLoad) {
+    ASSERT_TRUE(Program::ModuleBuilt());
+    Program p("Wspornik");
+    ModelStore& store = p.store;
+    TipLoadedCantilever(p, {{"H2", "1", "5", "y"}});
+    double load = 10;
+    TakeRoad(p, GetParam(), [&] {
+        p.OpenAttachCommand();
+        p.SelectPoint(2);
+        p.Attach(p.windows.Entry->Form7->BitBtn6, "H2");
+        load = 15;
+    });
+    ASSERT_FALSE(HasFatalFailure());
     const WrittenInput in = ReadInput(p.windows.Analysis->InputName());
     ASSERT_TRUE(in.read) << p.answers.texts.join('\n').toStdString();
     const int root = in.NodeAt(0, 0);
@@ -181,41 +181,28 @@ TEST_P(ComputeRoads, Cantilever) {
     ASSERT_TRUE(p.AwaitResults());
     const int tip = p.MeshNodeAt(3, 0);
     ASSERT_GT(tip, 0);
-    const double expected = load * 27 / (3 * E * 1e-5);
+    const double L = 3, I = 1e-5, expected = load * L * L * L / (3 * E * I);
     EXPECT_NEAR(store.Mesh(tip).ShownResults[1], expected, 1e-3 * expected);
 }
 
-TEST_P(ComputeRoads, Truss) {
+// Two bars of 1 m half-span rising 0.1 m to the apex, pinned at their feet,
+// 150 kN down at the apex in scheme 1, a scheme that no name entry names
+// (200 kN when the road attaches the waiting 50 kN too). Each bar carries
+// N = P / (2 sin a), and the apex sinks by P L / (2 EA sin^2 a).
+TEST_P(ComputeRoads, TwoBarTrussApexLoad) {
     ASSERT_TRUE(Program::ModuleBuilt());
     Program p("Kratka");
     ModelStore& store = p.store;
-    TForm2& f2 = *p.windows.Form2;
+    Entry(store, 3, 1, {"F2", "1", "-50", "y"}); // waits in the register
     SnapThroughTruss(p, 1, 0.1);
-    switch (GetParam()) {
-    case Road::RibbonAtOnce:
-    case Road::EditAfterMesh:
-        p.ComputeLinear();
-        break;
-    case Road::AfterMesh:
-        QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
-        p.ComputeLinear();
-        break;
-    case Road::AfterReopen:
-        ASSERT_TRUE(f2.SaveModel());
-        p.windows.Form1->AskModelFile = [&] { return p.model; };
-        p.windows.Form1->Open1->trigger();
-        ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
-        p.ComputeLinear();
-        break;
-    case Road::Dialog: {
-        p.windows.Form1->Obliczenia->trigger();
-        TForm19& d = *p.windows.Form19;
-        QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
-        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
-        ASSERT_TRUE(test::WaitFor([&] { return !p.windows.Run->Running(); }, 240000));
-        break;
-    }
-    }
+    double load = -150;
+    TakeRoad(p, GetParam(), [&] {
+        p.OpenAttachCommand();
+        p.SelectPoint(2);
+        p.Attach(p.windows.Entry->Form7->BitBtn6, "F2");
+        load = -200;
+    });
+    ASSERT_FALSE(HasFatalFailure());
     const WrittenInput in = ReadInput(p.windows.Analysis->InputName());
     ASSERT_TRUE(in.read) << p.answers.texts.join('\n').toStdString();
     for (double x : {0.0, 2.0}) {
@@ -224,13 +211,36 @@ TEST_P(ComputeRoads, Truss) {
         EXPECT_TRUE(in.Holds(n, 0)) << x;
         EXPECT_TRUE(in.Holds(n, 1)) << x;
     }
-    EXPECT_NEAR(in.LoadSum(1, 1), -150, 1e-6);
-    ASSERT_TRUE(p.AwaitResults()) ;
+    EXPECT_NEAR(in.LoadSum(1, 1), load, 1e-6);
+    ASSERT_TRUE(p.AwaitResults());
     const int apex = p.MeshNodeAt(1, 0.1);
     ASSERT_GT(apex, 0);
-    const double L = std::hypot(1.0, 0.1), sin2 = 0.01 / (L * L);
-    const double expected = -150 * L / (2 * E * 0.001 * sin2);
+    const double L = std::hypot(1.0, 0.1), sin2 = 0.01 / (L * L), EA = E * 0.001;
+    const double expected = load * L / (2 * EA * sin2);
     EXPECT_NEAR(store.Mesh(apex).ShownResults[1], expected, 1e-3 * std::abs(expected));
+}
+
+// A model without loads (an eigenproblem's, its masses from the material)
+// keeps the supports of its points: "Gen. MES" gives them to the nodes and
+// the solver input holds them.
+TEST(ComputeRoadsSupports, AModelWithoutLoadsKeepsTheSupportsOfItsPoints) {
+    Program p("Drgania");
+    ModelStore& store = p.store;
+    DrawCantilever(p, {});
+    p.QuickSupport(1, 3);
+    QTest::mouseClick(p.windows.Form2->ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
+    ASSERT_EQ(store.MeshErrorFlag, 0);
+    ASSERT_TRUE(p.windows.Links.Get<ComputeCommands>().EksportToKelta(store));
+    const WrittenInput in = ReadInput(p.windows.Analysis->InputName());
+    ASSERT_TRUE(in.read);
+    EXPECT_TRUE(in.loads.empty());
+    const int root = in.NodeAt(0, 0), tip = in.NodeAt(3, 0);
+    ASSERT_GT(root, 0);
+    ASSERT_GT(tip, 0);
+    EXPECT_TRUE(in.Holds(root, 0));
+    EXPECT_TRUE(in.Holds(root, 1));
+    EXPECT_FALSE(in.Holds(tip, 0));
+    EXPECT_FALSE(in.Holds(tip, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ComputeRoads,
