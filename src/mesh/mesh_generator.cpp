@@ -750,8 +750,12 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
     // Node group sets start empty. When no loads are generated and the
     // unused nodes are removed, nothing reads them before that pass, which
     // then sets them in the same sweep over the nodes.
-    const bool loads =
-        run.Interactive && (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) && s.Header.SchemeCount >= 1;
+    // The loads and the supports of points follow every full run that meshed
+    // without error: the schemes are those the register's loads name (counted
+    // at the start of the run), not the scheme list's, which counts named
+    // schemes only; and a model without loads keeps the supports of its
+    // points (an eigenproblem needs them as much as statics does).
+    const bool loads = run.Interactive && (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2);
     const bool clearWhenUniting = !loads && (!run.Interactive || s.MeshErrorFlag != 1);
     if (!clearWhenUniting)
         for (int n = 1; n <= s.Counters.NN; ++n)
@@ -778,7 +782,7 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
         nb_.Get<ProgressTrayServices>().ClearStop();
         tidy = RemoveTemporaryElements(s) == 0;
         tidy = !RemoveUnusedNodes(s, clearWhenUniting) && tidy;
-        if (run.Interactive && (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) && s.Header.SchemeCount >= 1) {
+        if (loads && s.MeshErrorFlag != 1) {
             ApplyDirectNodalEntries(run);
             for (int scheme = 1; scheme <= std::min(s.Counters.NLS, MaxSchemeNumber); ++scheme) {
                 QString name;

@@ -79,6 +79,33 @@ TEST_F(Driver, TheTrayBarStartsAtZeroAndEndsFull) {
     }
 }
 
+// A full run gives the nodes the loads and the supports of the points on
+// them whatever the scheme list holds: the schemes are those the
+// register's loads name (the list counts named schemes only, and a model
+// may have none), and a model without loads keeps its supports.
+TEST_F(Driver, PointLoadsAndSupportsReachTheNodesWithoutANamedScheme) {
+    const int root = build.Point(0, 0, 0), tip = build.Point(2, 0, 0);
+    Beam(root, tip, 2);
+    const int support = Entry(4, 1, {"Sup1", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes"});
+    Attach(root, support);
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded);
+        if (loaded) Attach(tip, Entry(3, 1, {"P", "1", "-7,5", "y"}));
+        store.Header.SchemeCount = 0; // no scheme name entry
+        RunFull();
+        ASSERT_EQ(store.MeshErrorFlag, 0) << log.lines.join('\n').toStdString();
+        EXPECT_EQ(store.Counters.NLS, loaded ? 1 : 0);
+        double sum = 0;
+        for (int n = 1; n <= store.Counters.NN; ++n) {
+            const bool atRoot = OdlRec(Node(n).Coordinates, {0, 0, 0}) < 1e-6f;
+            EXPECT_EQ(Node(n).NodeRegisters.Contains(support - 1), atRoot) << n;
+            if (Node(n).SchemeLoads && Node(n).SchemeLoads->size() >= 2) sum += (*Node(n).SchemeLoads)[1];
+        }
+        EXPECT_DOUBLE_EQ(sum, loaded ? -7.5 : 0.0);
+        gen.PokazModel(store, true);
+    }
+}
+
 TEST_F(Driver, LinesSharingAnEndShareItsNodeAndAPointElementJoinsIt) {
     const int p = build.Point(0, 0, 0), q = build.Point(1, 0, 0), r = build.Point(1, 1, 0);
     store.Obj(q).ElementType = 21; // "CONTACT", no material needed
