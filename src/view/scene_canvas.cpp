@@ -150,14 +150,7 @@ void SceneCanvas::LabelNear(int x, int y, const QString& s, QRgb colour, const Q
     if (s.isEmpty()) return;
     HeldLabel l;
     l.At = {x, y};
-    l.Text = s;
-    l.Exponent = exponent;
-    l.ExponentAt = exponentAt;
-    l.Colour = colour;
-    if (HeldLabels)
-        HeldLabels->push_back(std::move(l));
-    else
-        Place(l);
+    HoldOrPlace(std::move(l), s, colour, exponent, exponentAt);
 }
 
 void SceneCanvas::LabelBeyond(QPoint from, QPointF away, const QString& s, QRgb colour, const QString& exponent,
@@ -168,6 +161,11 @@ void SceneCanvas::LabelBeyond(QPoint from, QPointF away, const QString& s, QRgb 
     l.Beyond = true;
     l.From = from;
     l.Away = away;
+    HoldOrPlace(std::move(l), s, colour, exponent, exponentAt);
+}
+
+void SceneCanvas::HoldOrPlace(HeldLabel l, const QString& s, QRgb colour, const QString& exponent,
+                              QPoint exponentAt) {
     l.Text = s;
     l.Exponent = exponent;
     l.ExponentAt = exponentAt;

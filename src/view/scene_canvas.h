@@ -129,6 +129,9 @@ struct SceneCanvas {
 
   private:
     void Place(const HeldLabel& l);
+    // Fills in the label's text and colour, then holds it for the end of the
+    // picture when labels are held, or places it at once.
+    void HoldOrPlace(HeldLabel l, const QString& s, QRgb colour, const QString& exponent, QPoint exponentAt);
     bool WriteAt(QPoint at, const QRect& shape, const HeldLabel& l, bool inBitmap);
     std::vector<LabelBox>& Boxes() { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
     const std::vector<LabelBox>& Boxes() const { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
