@@ -386,6 +386,8 @@ namespace {
 
 // Where the header keeps the language: after the version and five counts.
 constexpr qsizetype LanguageOffset = 6 * 4;
+// Where the header's units begin: force, length, time and the 2D/3D word.
+constexpr qsizetype UnitsOffset = 7 * 4;
 
 // The parts of a model file of version -20 handed to put one at a time,
 // laid out in one buffer reused throughout, so that saving a large model
@@ -399,10 +401,22 @@ bool WriteModelParts(const ModelStore& s, const std::function<bool(const QByteAr
                      int32_t language) {
     if (!s.BuiltModelHead.isEmpty()) {
         QByteArray head = s.BuiltModelHead;
-        if (head.size() < LanguageOffset + 4) return false;
+        if (head.size() < UnitsOffset + 16) return false;
         QByteArray word;
         LeWriter(word).I32(language);
         head.replace(LanguageOffset, 4, word);
+        // The units are the user's too: neither a run nor the results change
+        // them, but the units window and the compute command's question
+        // about a plane model may while the mesh or the results are shown.
+        QByteArray units;
+        {
+            LeWriter w(units);
+            w.I32(s.Units.ForceUnit);
+            w.I32(s.Units.LengthUnit);
+            w.I32(s.Units.TimeUnit);
+            w.I32(s.Units.Model3D ? 1 : 0);
+        }
+        head.replace(UnitsOffset, 16, units);
         return put(head) && put(ModelFileTail(s));
     }
     constexpr int ObjectsPerBatch = 2048;

@@ -47,13 +47,19 @@ TEST(BuiltModel, WhatAViewMakesOfTheModelIsNeverWritten) {
     EXPECT_EQ(SerializeModel(s), built);
     EXPECT_FALSE(ModelDiffersFromSaved(s));
 
-    // The description and the labels are the user's in every view.
+    // The description, the labels and the units are the user's in every
+    // view (the units window and the plane model's question change them
+    // while the mesh or the results are shown).
     s.Description = QStringLiteral("Belka");
     s.Language = 1;
+    s.Units.Model3D = 1;
+    s.Units.LengthUnit = 0;
     ModelStore expected;
     Beam(expected);
     expected.Description = QStringLiteral("Belka");
     expected.Language = 1;
+    expected.Units.Model3D = 1;
+    expected.Units.LengthUnit = 0;
     EXPECT_EQ(SerializeModel(s), SerializeModel(expected));
 
     // Back to the model: the store's own content is written again.
