@@ -406,8 +406,8 @@ bool WriteModelParts(const ModelStore& s, const std::function<bool(const QByteAr
         LeWriter(word).I32(language);
         head.replace(LanguageOffset, 4, word);
         // The units are the user's too: neither a run nor the results change
-        // them, but the units window and the compute command's question
-        // about a plane model may while the mesh or the results are shown.
+        // them, but the compute command's question about a plane model
+        // makes the model 3D while the mesh of its run is shown.
         QByteArray units;
         {
             LeWriter w(units);

@@ -48,8 +48,8 @@ TEST(BuiltModel, WhatAViewMakesOfTheModelIsNeverWritten) {
     EXPECT_FALSE(ModelDiffersFromSaved(s));
 
     // The description, the labels and the units are the user's in every
-    // view (the units window and the plane model's question change them
-    // while the mesh or the results are shown).
+    // view (the plane model's question makes the model 3D while the mesh
+    // is shown).
     s.Description = QStringLiteral("Belka");
     s.Language = 1;
     s.Units.Model3D = 1;
