@@ -61,17 +61,6 @@ void ComputeTruss(Program& p) {
     ASSERT_TRUE(p.BackToModel());
 }
 
-testing::AssertionResult Open(Program& p, const QString& path) {
-    p.windows.Form1->AskModelFile = [path] { return path; };
-    p.windows.Form1->Open1->trigger();
-    if (!test::WaitFor(
-            [&] { return p.store.Header.N > 0 && p.windows.Form2->isVisible() && !p.store.ResultsLoaded; }))
-        return testing::AssertionFailure()
-               << "the model did not open: " << p.answers.texts.join('\n').toStdString();
-    p.area = p.windows.View->Area;
-    return testing::AssertionSuccess();
-}
-
 void Results(Program& p) {
     p.windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton45)->click(); // "Wyniki"
     ASSERT_TRUE(p.AwaitResults());
@@ -137,7 +126,7 @@ TEST(ModifiedMark, FollowsWhatASaveWouldWrite) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Put(p.model, built));
         ASSERT_TRUE(Put(other, built));
-        ASSERT_TRUE(Open(p, p.model));
+        ASSERT_TRUE(p.OpenFromMenu(p.model));
         ASSERT_FALSE(f2.ModelCommands().Save->isChecked());
         c.run(p);
         if (HasFatalFailure()) return;
@@ -146,7 +135,7 @@ TEST(ModifiedMark, FollowsWhatASaveWouldWrite) {
         p.answers.texts.clear();
         if (c.changesFile) {
             // Opening another model asks, and "Tak" writes the change.
-            ASSERT_TRUE(Open(p, other));
+            ASSERT_TRUE(p.OpenFromMenu(other));
             EXPECT_EQ(p.answers.texts.size(), 1) << p.answers.texts.join('\n').toStdString();
         } else {
             // Saved all the same: the file holds the model as it was.

@@ -111,18 +111,6 @@ struct SaveRoads : ::testing::TestWithParam<State> {
     }
 };
 
-// The model opened from the main window as a user opens it.
-testing::AssertionResult Open(Program& p, const QString& path) {
-    p.windows.Form1->AskModelFile = [path] { return path; };
-    p.windows.Form1->Open1->trigger();
-    if (!test::WaitFor(
-            [&] { return p.store.Header.N > 0 && p.windows.Form2->isVisible() && !p.store.ResultsLoaded; }))
-        return testing::AssertionFailure()
-               << "the model did not open: " << p.answers.texts.join('\n').toStdString();
-    p.area = p.windows.View->Area;
-    return testing::AssertionSuccess();
-}
-
 void Enter(Program& p, State state) {
     TForm2& f2 = *p.windows.Form2;
     auto results = [&] {
@@ -205,7 +193,7 @@ TEST_P(SaveRoads, EveryRoadWritesTheModelBuilt) {
         SCOPED_TRACE(std::string(Name(state)) + ", " + Name(road));
         ASSERT_TRUE(Put(p.model, built));
         ASSERT_TRUE(Put(other, built));
-        ASSERT_TRUE(Open(p, p.model));
+        ASSERT_TRUE(p.OpenFromMenu(p.model));
         Enter(p, state);
         if (HasFatalFailure()) return;
         // A change that every state leaves to the user: the description.
@@ -233,7 +221,7 @@ TEST_P(SaveRoads, EveryRoadWritesTheModelBuilt) {
             break;
         case Road::SaveBeforeOpening:
             p.answers.texts.clear();
-            ASSERT_TRUE(Open(p, other));
+            ASSERT_TRUE(p.OpenFromMenu(other));
             EXPECT_EQ(p.answers.texts.size(), 1) << p.answers.texts.join('\n').toStdString();
             break;
         }

@@ -250,6 +250,19 @@ struct Program : AppFirst, OwnHome {
         ASSERT_EQ(windows.Entry->Form7->Command(), 9);
     }
 
+    // The model at `path` opened from the main window as a user opens it,
+    // and the model window back on its model.
+    testing::AssertionResult OpenFromMenu(const QString& path) {
+        windows.Form1->AskModelFile = [path] { return path; };
+        windows.Form1->Open1->trigger();
+        if (!test::WaitFor(
+                [&] { return store.Header.N > 0 && windows.Form2->isVisible() && !store.ResultsLoaded; }))
+            return testing::AssertionFailure()
+                   << "the model did not open: " << answers.texts.join('\n').toStdString();
+        area = windows.View->Area;
+        return testing::AssertionSuccess();
+    }
+
     // "Analiza" > "Obliczenia", "STATYKA NIELINIOWA" with its steps, the
     // "Parametry NL" page (Newton-Raphson, " STOP" as asked), "OK", the
     // dialog closed; then "Oblicz" of the model window, and the run awaited.
