@@ -69,6 +69,10 @@ void MeshClick(ModelStore& store, const PaletteHooks& h, bool own, bool& other) 
 
 } // namespace
 
+bool SlideOutReturnsToZoom(uint8_t mode) {
+    return mode == Force || mode == Disp || mode == Zoom;
+}
+
 int ColourMapModeOf(int rgbItem, int bwItem) {
     static constexpr int Counts[3] = {16, 64, 256};
     if (bwItem >= 0 && bwItem <= 2) return -Counts[bwItem];

@@ -43,6 +43,14 @@ constexpr std::array<int, 8> NodeBoxComponent = {7, 8, 1, 2, 3, 4, 5, 6};
 // 0 when neither group has an item.
 int ColourMapModeOf(int rgbItem, int bwItem);
 
+// Whether a palette sliding out puts the model window back into Zoom: it
+// does from the modes the palettes set themselves (Force, Disp) and from
+// Zoom. A mode the user chose while the palette was open ("Zgrubny", "Po
+// schematach", "Zaznacz" and the like) stays, so that the first move over
+// the drawing, which slides the palette out, does not turn the section line
+// the user is about to drag into a zoom box.
+bool SlideOutReturnsToZoom(uint8_t mode);
+
 // What the palettes hand over to.
 struct PaletteHooks {
     std::function<void(uint8_t mode)> SetMode;      // UstawTryb

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -112,6 +113,61 @@ TEST_F(PaletteWindowsTest, SlideInAndOutStayInsideTheModelWindow) {
         // 320 below the top; otherwise it keeps its place.
         EXPECT_EQ(f14.y(), park < f14.OpenSlide() ? 320 : 380);
     }
+}
+
+// A mode chosen on the ribbon while a palette is open stays when the first
+// move over the drawing slides the palette out: after "Zgrubny" the drag
+// draws its section line, not a zoom box. The palettes' own modes (Force,
+// Disp) end in Zoom there as before.
+TEST_F(PaletteWindowsTest, AModeChosenWhileAPaletteIsOpenOutlastsItsSlideOut) {
+    LoadResults();
+    TForm2& f2 = *windows.Form2;
+    f2.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
+    QWidget* area = windows.View->Area;
+    auto moveOverDrawing = [area] {
+        const QPointF at(area->width() / 2, area->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &move);
+    };
+    // A colour map of Nx: the section-line commands are enabled.
+    f15.Form15Rozwin();
+    if (!f15.SpeedButton10->isChecked()) QTest::mouseClick(f15.SpeedButton10, Qt::LeftButton); // "Map"
+    QTest::mouseClick(f15.Components[0], Qt::LeftButton);                                       // Nx
+    ASSERT_EQ(store.Counters.ElementComponent, 1);
+
+    struct Case {
+        const char* button;
+        bool nodePalette;
+        RibbonName name;
+        uint8_t mode;
+    };
+    for (const Case& c : {Case{"Zgrubny", false, Ribbon::SpeedButton110, Wykres},
+                          Case{"Po schematach", true, Ribbon::SpeedButton119, Po_schematach},
+                          Case{"Zaznacz", true, Ribbon::SpeedButton25, Select},
+                          Case{"Przesuń", false, Ribbon::SpeedButton27, Move},
+                          Case{"Obróć", false, Ribbon::SpeedButton28, Rotate}}) {
+        SCOPED_TRACE(c.button);
+        ResultPaletteFrame& palette = c.nodePalette ? static_cast<ResultPaletteFrame&>(f14) : f15;
+        c.nodePalette ? f14.Form14Rozwin() : f15.Form15Rozwin();
+        ASSERT_EQ(palette.Tag, 1);
+        auto* button = f2.RibbonControl<QToolButton>(c.name);
+        ASSERT_TRUE(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(store.MouseMode, c.mode);
+        moveOverDrawing();
+        EXPECT_EQ(palette.Tag, 0);
+        EXPECT_EQ(store.MouseMode, c.mode);
+    }
+    for (bool node : {false, true}) {
+        SCOPED_TRACE(node ? "node palette" : "element palette");
+        node ? f14.Form14Rozwin() : f15.Form15Rozwin();
+        EXPECT_EQ(store.MouseMode, node ? Disp : Force);
+        moveOverDrawing();
+        EXPECT_EQ(store.MouseMode, Zoom);
+    }
+    f2.hide();
 }
 
 TEST_F(PaletteWindowsTest, WheelOverAPaletteActsAsOverTheDrawingArea) {

@@ -123,7 +123,7 @@ void ResultPaletteFrame::Zwin(int parkTop) {
     const bool wasOpen = Tag == 1;
     SetFrame(SlideOut(Frame(), WindowWidth ? WindowWidth() : parentWidget()->width(), parkTop, openSlide_));
     if (wasOpen) {
-        if (hooks_.SetMode) hooks_.SetMode(uint8_t(Zoom));
+        if (hooks_.SetMode && SlideOutReturnsToZoom(store_.MouseMode)) hooks_.SetMode(uint8_t(Zoom));
         if (hooks_.Focus) hooks_.Focus();
     }
     if (ResultsLoaded && ResultsLoaded()) raise();

@@ -75,7 +75,7 @@ class ResultPaletteFrame : public QFrame {
                             std::function<void(bool rgb, int item)> colours, std::function<void()> clear);
     // The slide in, the model window put into mode; the slide out, the
     // palette parked parkTop below the window's top, and when it was open
-    // the Zoom mode and the window's focus back.
+    // the window's focus back and, from the palettes' own modes, Zoom.
     void Rozwin(uint8_t mode);
     void Zwin(int parkTop);
     // The panel colour, the side-panel font's colour on texts, "&Wyczyść"
