@@ -1,9 +1,10 @@
 // Whatever the model window shows, a save writes the model the user built.
 // The mesh of a full run, the results, their envelopes, the animation and
-// the solid view each fill the store with what they make of the
-// model (the run's gravity attachments and copied loads, the computed model
-// with its springs, its emptied register and its envelope schemes); every
-// road that saves (the menu's "Zapisz model", "Zapisz jako...", the
+// the solid view each fill the store with what they make of the model (the
+// run's gravity attachments and copied loads, the computed model with its
+// springs, its emptied register and its envelope schemes), and the chart of
+// a section line stands over the results with the model window disabled;
+// every road that saves (the menu's "Zapisz model", "Zapisz jako...", the
 // quick-access "Zapisz", the save on closing, the save before opening
 // another model) writes the model as it was built, with the description the
 // user gave, and leaves the window's state as it was.
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTest>
 
 #include "analysis/results_view_controls.h"
@@ -19,6 +21,8 @@
 #include "core/model_file.h"
 #include "editor/ui/ribbon_bar.h"
 #include "results/ui/animation_windows.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/element_palette.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
 #include "results/ui/scheme_calculator_window.h"
@@ -29,11 +33,11 @@ using namespace kelta::test;
 
 namespace {
 
-enum class State { Editing, Mesh, Results, Envelope, Animation, SolidView };
+enum class State { Editing, Mesh, Results, Envelope, Animation, Chart, SolidView };
 enum class Road { Save, SaveAs, QuickSave, SaveOnClose, SaveBeforeOpening };
 
 const char* Name(State s) {
-    static const char* names[] = {"editing", "mesh shown", "results", "envelope", "animation", "solid view"};
+    static const char* names[] = {"editing", "mesh shown", "results", "envelope", "animation", "chart", "solid view"};
     return names[int(s)];
 }
 const char* Name(Road r) {
@@ -111,6 +115,17 @@ struct SaveRoads : ::testing::TestWithParam<State> {
     }
 };
 
+// A page of the ribbon chosen by a click on its tab.
+void ClickTab(TForm2& f2, const QString& caption) {
+    QTabBar* tabs = f2.Frame().Bar->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove('&') == caption) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            return;
+        }
+    ADD_FAILURE() << "the ribbon has no page " << caption.toStdString();
+}
+
 void Enter(Program& p, State state) {
     TForm2& f2 = *p.windows.Form2;
     auto results = [&] {
@@ -161,6 +176,32 @@ void Enter(Program& p, State state) {
         ASSERT_TRUE(p.windows.Animations->Run.Running());
         break;
     }
+    case State::Chart: {
+        results();
+        // A colour map of the bars' My from the element palette, then, with
+        // the palette still open, "Zgrubny" on the ribbon's page "Ustaw",
+        // and a section line dragged from the clamped end to beyond the tip:
+        // the first move over the drawing slides the palette out.
+        TForm15& palette = *p.windows.Palettes->Form15;
+        palette.Form15Rozwin();
+        if (!palette.SpeedButton10->isChecked()) QTest::mouseClick(palette.SpeedButton10, Qt::LeftButton); // "Map"
+        QTest::mouseClick(palette.Components[4], Qt::LeftButton); // My
+        ASSERT_EQ(p.store.Counters.ElementComponent, 5);
+        ClickTab(f2, QStringLiteral("Ustaw"));
+        ASSERT_TRUE(f2.Charts().Coarse->isVisible());
+        ASSERT_TRUE(f2.Charts().Coarse->isEnabled());
+        QTest::mouseClick(f2.Charts().Coarse, Qt::LeftButton); // "Zgrubny"
+        ASSERT_EQ(p.store.MouseMode, Wykres);
+        ASSERT_EQ(palette.Tag, 1);
+        QPoint from, to;
+        ASSERT_TRUE(p.windows.View->View.XYZ({0, 0, 0}, from));
+        ASSERT_TRUE(p.windows.View->View.XYZ({3, 0, 0}, to));
+        DragBox(p.area, from, to + QPoint(20, 0));
+        ASSERT_TRUE(p.windows.Form3->isVisible())
+            << "no chart after a section line from " << from.x() << "," << from.y() << " to " << to.x() << ","
+            << to.y();
+        break;
+    }
     case State::SolidView:
         QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
         // "Widok 3D" is a toggle the model's opening leaves as it was.
@@ -173,9 +214,9 @@ void Enter(Program& p, State state) {
 }
 
 // What the window shows, to find it unchanged by a save.
-std::tuple<int, int, int, int> Shown(const Program& p) {
+std::tuple<int, int, int, int, bool> Shown(const Program& p) {
     return {p.store.ResultsLoaded, p.store.Settings.MeshView, p.store.Register.Count,
-            p.store.Header.SchemeCount};
+            p.store.Header.SchemeCount, p.windows.Form3->isVisible()};
 }
 
 TEST_P(SaveRoads, EveryRoadWritesTheModelBuilt) {
@@ -249,7 +290,7 @@ TEST_P(SaveRoads, EveryRoadWritesTheModelBuilt) {
 
 INSTANTIATE_TEST_SUITE_P(States, SaveRoads,
                          ::testing::Values(State::Editing, State::Mesh, State::Results, State::Envelope,
-                                           State::Animation, State::SolidView),
+                                           State::Animation, State::Chart, State::SolidView),
                          [](const auto& info) {
                              std::string n = Name(info.param);
                              for (char& c : n)
