@@ -1,7 +1,10 @@
 // A section line drawn from a node on a real screen, as a user draws it:
 // the results loaded, a colour map of a bar component chosen, "Zgrubny",
 // then a press on a node, a drag and a release. The chart
-// of the line opens and the section-line mode stays.
+// of the line opens and the section-line mode stays, also when "Zgrubny"
+// was pressed with the element palette still open.
+
+#include <QCursor>
 
 #include "core/modes.h"
 #include "realscreen/real_screen.h"
@@ -40,6 +43,46 @@ TEST(RealScreenSectionLine, ADragFromANodeDrawsItsChart) {
         << "no chart after a drag from " << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();
     test::Settled();
     test::Shot(QStringLiteral("section-line"));
+    EXPECT_EQ(p.store.MouseMode, Wykres);
+    chart.close();
+}
+
+// "Zgrubny" pressed while the element palette is still open: the pointer
+// goes from the palette up to the ribbon without crossing the drawing. The
+// first move over the drawing slides the palette out, and the drag still
+// draws the section line's chart, not a zoom box.
+TEST(RealScreenSectionLine, ZgrubnyPressedWithThePaletteOpenStillDrawsTheChart) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    test::RealProgram p;
+    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
+    p.Open(p.model);
+    p.LoadResults();
+    TForm15& palette = *p.windows.Palettes->Form15;
+    ASSERT_TRUE(test::SlidePaletteIn(palette, p.f2.DrawingArea()));
+    if (!palette.SpeedButton10->isChecked()) QTest::mouseClick(palette.SpeedButton10, Qt::LeftButton); // "Map"
+    QTest::mouseClick(palette.Components[4], Qt::LeftButton);                                         // My
+    test::Settled();
+    ASSERT_EQ(p.store.Counters.ElementComponent, 5);
+    // The screen's pointer goes with the hand: from the palette onto the
+    // button, never over the drawing.
+    QToolButton* coarse = p.f2.Charts().Coarse;
+    p.BringUp(coarse);
+    QCursor::setPos(coarse->mapToGlobal(coarse->rect().center()));
+    test::Settled();
+    ASSERT_EQ(palette.Tag, 1) << "the palette slid out on the way to the ribbon";
+    p.Click(coarse); // "Zgrubny"
+    ASSERT_EQ(p.store.MouseMode, Wykres);
+    ASSERT_EQ(palette.Tag, 1) << "the palette slid out before the drag";
+
+    DrawingArea* area = p.windows.View->Area;
+    QPoint from, to;
+    ASSERT_TRUE(p.windows.View->View.XYZ({0, 0, 3}, from));
+    ASSERT_TRUE(p.windows.View->View.XYZ({4, 0, 3}, to));
+    test::DragOnDrawing(area, from, to + QPoint(20, 0));
+    TForm3& chart = *p.windows.Form3;
+    EXPECT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline))
+        << "no chart after the drag; the mode is " << int(p.store.MouseMode);
+    EXPECT_EQ(palette.Tag, 0);
     EXPECT_EQ(p.store.MouseMode, Wykres);
     chart.close();
 }
