@@ -134,7 +134,7 @@ TEST_F(PaletteWindowsTest, AModeChosenWhileAPaletteIsOpenOutlastsItsSlideOut) {
     // A colour map of Nx: the section-line commands are enabled.
     f15.Form15Rozwin();
     if (!f15.SpeedButton10->isChecked()) QTest::mouseClick(f15.SpeedButton10, Qt::LeftButton); // "Map"
-    QTest::mouseClick(f15.Components[0], Qt::LeftButton);                                       // Nx
+    QTest::mouseClick(f15.Components[0], Qt::LeftButton);                                      // Nx
     ASSERT_EQ(store.Counters.ElementComponent, 1);
 
     struct Case {

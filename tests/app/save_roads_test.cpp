@@ -37,7 +37,8 @@ enum class State { Editing, Mesh, Results, Envelope, Animation, Chart, SolidView
 enum class Road { Save, SaveAs, QuickSave, SaveOnClose, SaveBeforeOpening };
 
 const char* Name(State s) {
-    static const char* names[] = {"editing", "mesh shown", "results", "envelope", "animation", "chart", "solid view"};
+    static const char* names[] = {"editing",   "mesh shown", "results",   "envelope",
+                                  "animation", "chart",      "solid view"};
     return names[int(s)];
 }
 const char* Name(Road r) {
@@ -184,8 +185,9 @@ void Enter(Program& p, State state) {
         // the first move over the drawing slides the palette out.
         TForm15& palette = *p.windows.Palettes->Form15;
         palette.Form15Rozwin();
-        if (!palette.SpeedButton10->isChecked()) QTest::mouseClick(palette.SpeedButton10, Qt::LeftButton); // "Map"
-        QTest::mouseClick(palette.Components[4], Qt::LeftButton); // My
+        if (!palette.SpeedButton10->isChecked())
+            QTest::mouseClick(palette.SpeedButton10, Qt::LeftButton); // "Map"
+        QTest::mouseClick(palette.Components[4], Qt::LeftButton);     // My
         ASSERT_EQ(p.store.Counters.ElementComponent, 5);
         ClickTab(f2, QStringLiteral("Ustaw"));
         ASSERT_TRUE(f2.Charts().Coarse->isVisible());
@@ -197,9 +199,8 @@ void Enter(Program& p, State state) {
         ASSERT_TRUE(p.windows.View->View.XYZ({0, 0, 0}, from));
         ASSERT_TRUE(p.windows.View->View.XYZ({3, 0, 0}, to));
         DragBox(p.area, from, to + QPoint(20, 0));
-        ASSERT_TRUE(p.windows.Form3->isVisible())
-            << "no chart after a section line from " << from.x() << "," << from.y() << " to " << to.x() << ","
-            << to.y();
+        ASSERT_TRUE(p.windows.Form3->isVisible()) << "no chart after a section line from " << from.x() << ","
+                                                  << from.y() << " to " << to.x() << "," << to.y();
         break;
     }
     case State::SolidView:

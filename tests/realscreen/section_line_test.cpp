@@ -59,8 +59,9 @@ TEST(RealScreenSectionLine, ZgrubnyPressedWithThePaletteOpenStillDrawsTheChart) 
     p.LoadResults();
     TForm15& palette = *p.windows.Palettes->Form15;
     ASSERT_TRUE(test::SlidePaletteIn(palette, p.f2.DrawingArea()));
-    if (!palette.SpeedButton10->isChecked()) QTest::mouseClick(palette.SpeedButton10, Qt::LeftButton); // "Map"
-    QTest::mouseClick(palette.Components[4], Qt::LeftButton);                                         // My
+    if (!palette.SpeedButton10->isChecked())
+        QTest::mouseClick(palette.SpeedButton10, Qt::LeftButton); // "Map"
+    QTest::mouseClick(palette.Components[4], Qt::LeftButton);     // My
     test::Settled();
     ASSERT_EQ(p.store.Counters.ElementComponent, 5);
     // The screen's pointer goes with the hand: from the palette onto the
