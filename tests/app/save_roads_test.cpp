@@ -201,6 +201,11 @@ void Enter(Program& p, State state) {
         DragBox(p.area, from, to + QPoint(20, 0));
         ASSERT_TRUE(p.windows.Form3->isVisible()) << "no chart after a section line from " << from.x() << ","
                                                   << from.y() << " to " << to.x() << "," << to.y();
+        // The model window is disabled while the chart is shown, so a user
+        // reaches its menu's saves after closing the chart; the items are
+        // triggered here all the same, which shows that the chart's presence
+        // changes nothing a save writes.
+        EXPECT_FALSE(f2.isEnabled());
         break;
     }
     case State::SolidView:
