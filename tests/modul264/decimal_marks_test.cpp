@@ -6,7 +6,6 @@
 // a value out of range), and on the sources, where the Polish half of every
 // two-language call must form its reals through the comma forms.
 
-#include "base/messages.h"
 #include "module_fixture.h"
 
 #include <algorithm>
@@ -37,11 +36,12 @@ Model Oscillator(bool yielding, double force) {
         m.nonlinear.push_back({EntryKind::SpringStiffness, Cells({1000, 0, 0.01})});
     }
     m.Add(e);
-    if (force != 0)
+    if (force != 0) {
         m.AddScheme(0, 0, "P").loads[b] = {force, 0, 0, 0, 0, 0};
-    else
+    } else {
         m.AddScheme(1, 0, "Masa").loads[b] = {10, 10, 10, 0, 0, 0};
-    if (force == 0) m.initial[0][b] = {0.02, 0, 0, 0, 0, 0};
+        m.initial[0][b] = {0.02, 0, 0, 0, 0, 0};
+    }
     return m;
 }
 
