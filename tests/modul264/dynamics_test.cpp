@@ -123,7 +123,7 @@ TEST(Dynamics, CentralDifferencesStableStep) {
     const double limit = 2 / Omega;
     const ModuleRun above = RunText(m.Text(), Params::Dynamics(CentralDifferences, 1.001 * limit, 50, 1));
     EXPECT_EQ(above.outcome.code, 6) << above.outcome.message;
-    EXPECT_NE(above.outcome.message.find("największy stateczny krok metody różnic centralnych 0.2 s"),
+    EXPECT_NE(above.outcome.message.find("największy stateczny krok metody różnic centralnych 0,2 s"),
               std::string::npos)
         << above.outcome.message;
     EXPECT_FALSE(above.resultsWritten);

@@ -282,7 +282,7 @@ TEST(HostileInput, InitialValuesBeyondSinglePrecision) {
             const ModuleRun run = RunText(m.Text(), Params::Dynamics(method, 1e-4, 10, 1));
             EXPECT_EQ(run.outcome.code, 6) << run.outcome.message;
             EXPECT_NE(run.outcome.message.find(c.named), std::string::npos) << run.outcome.message;
-            EXPECT_NE(run.outcome.message.find(modul::FormatE(c.value, 12)), std::string::npos)
+            EXPECT_NE(run.outcome.message.find(modul::CommaE(c.value, 12)), std::string::npos)
                 << run.outcome.message;
             EXPECT_FALSE(run.resultsWritten);
         }

@@ -8,6 +8,7 @@
 
 #include "module_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -202,13 +203,17 @@ struct EnergyLine {
 std::vector<EnergyLine> EnergyLines(const std::string& log) {
     std::vector<EnergyLine> lines;
     std::istringstream in(log);
-    const std::regex number(R"([-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?)");
+    // A Polish log writes the decimal comma.
+    const std::regex number(R"([-+]?[0-9]+([.,][0-9]+)?([eE][-+]?[0-9]+)?)");
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("t = ", 0) != 0) continue;
         std::vector<double> v;
         for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator();
-             ++it)
-            v.push_back(std::stod(it->str()));
+             ++it) {
+            std::string n = it->str();
+            std::replace(n.begin(), n.end(), ',', '.');
+            v.push_back(std::stod(n));
+        }
         if (v.size() >= 8) lines.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
     }
     return lines;

@@ -123,3 +123,64 @@ TEST(NumberText, PolishCountTable) {
         EXPECT_EQ(modul::PolishCount(c.n, "krok zbieżny", "kroki zbieżne", "kroków zbieżnych"), c.text)
             << c.n;
 }
+
+// Numbers in the messages: each form with the point, and its twin with the
+// decimal comma of the Polish texts, from the same digits; integers,
+// infinities and not-a-number read alike in both.
+TEST(NumberText, CommaFormsTable) {
+    const struct {
+        const char* form;
+        double v;
+        const char* point;
+        const char* comma;
+    } numbers[] = {
+        {"%.6g", 0.25, "0.25", "0,25"},
+        {"%.6g", -0.25, "-0.25", "-0,25"},
+        {"%.6g", 1.5e-07, "1.5e-07", "1,5e-07"},
+        {"%.6g", -2.5e+21, "-2.5e+21", "-2,5e+21"},
+        {"%.6g", 123456789, "1.23457e+08", "1,23457e+08"},
+        {"%.6g", 12, "12", "12"},
+        {"%.6g", 1e+21, "1e+21", "1e+21"},
+        {"%.6g", INFINITY, "inf", "inf"},
+        {"%.6g", -INFINITY, "-inf", "-inf"},
+        {"%.6g", NAN, "nan", "nan"},
+        {"%.9g", 0.0015625, "0.0015625", "0,0015625"},
+        {"%.3g", 1.23456e-5, "1.23e-05", "1,23e-05"},
+        {"%.0f", 2047.6, "2048", "2048"},
+        {"%.2f", -0.004, "-0.00", "-0,00"},
+    };
+    for (const auto& c : numbers) {
+        EXPECT_EQ(modul::Number(c.v, c.form), c.point) << c.form << " " << c.v;
+        EXPECT_EQ(modul::CommaNumber(c.v, c.form), c.comma) << c.form << " " << c.v;
+    }
+    // The default forms: six significant digits, three in the solvers' lines.
+    EXPECT_EQ(modul::CommaNumber(3.14159265), "3,14159");
+    EXPECT_EQ(modul::CommaLogNumber(3.14159265), "3,14");
+    EXPECT_EQ(modul::LogNumber(3.14159265), "3.14");
+    EXPECT_EQ(modul::Fixed(0.125, 2), "0.12");
+    EXPECT_EQ(modul::CommaFixed(0.125, 2), "0,12");
+    EXPECT_EQ(modul::CommaFixed(-1234.5, 1), "-1234,5");
+    EXPECT_EQ(modul::CommaFixed(7, 0), "7");
+    // A value quoted in the solver input's scientific form.
+    EXPECT_EQ(modul::FormatE(-1e40, 12), "-1.000E+0040");
+    EXPECT_EQ(modul::CommaE(-1e40, 12), "-1,000E+0040");
+    EXPECT_EQ(modul::CommaE(INFINITY, 12), "        +Inf");
+    EXPECT_EQ(modul::DecimalComma("12"), "12");
+
+    // Sizes: the digits that tell two sizes apart, with either mark.
+    const struct {
+        double a, b;
+        const char *aPoint, *bPoint, *aComma, *bComma;
+    } sizes[] = {
+        {1.3 * 1048576, 1.2 * 1048576, "1.3 MB", "1.2 MB", "1,3 MB", "1,2 MB"},
+        {100 * 1024, 98 * 1024, "100 kB", "98 kB", "100 kB", "98 kB"},
+        {1.24 * 1073741824, 1.3 * 1073741824, "1.2 GB", "1.3 GB", "1,2 GB", "1,3 GB"},
+    };
+    for (const auto& c : sizes) {
+        std::string a, b;
+        modul::FormatSizes(c.a, c.b, a, b);
+        EXPECT_EQ(a + " / " + b, std::string(c.aPoint) + " / " + c.bPoint);
+        modul::CommaSizes(c.a, c.b, a, b);
+        EXPECT_EQ(a + " / " + b, std::string(c.aComma) + " / " + c.bComma);
+    }
+}

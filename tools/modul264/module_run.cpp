@@ -78,7 +78,7 @@ void LogDiagnostics(const Diagnostics& d, const Log& log) {
         if (e.key == "orientation")
             log.Line(
                 "Węzeł kierunkowy brak lub na osi pręta: przyjęto kierunek domyślny (-X albo -Y) dla " +
-                    std::to_string(e.count) + " prętów (" + list + ")",
+                    PolishCount(e.count, "pręta", "prętów", "prętów") + " (" + list + ")",
                 "Orientation node missing or on the bar's axis: the default direction (-X or -Y) taken for " +
                     std::to_string(e.count) + " bars (" + list + ")");
     }
@@ -135,7 +135,7 @@ double ComputeWhole(const RunParameters& params, AnalysisKind kind, const Log& l
     log.Line("Węzłów " + std::to_string(model.nodeCount) + ", elementów " +
                  std::to_string(model.elementCount) + ", schematów obciążeń " +
                  std::to_string(model.schemeCount) + ", grup " + std::to_string(model.groupCount) +
-                 "; odczyt " + Fixed(t.read, 2) + " s",
+                 "; odczyt " + CommaFixed(t.read, 2) + " s",
              "Nodes " + std::to_string(model.nodeCount) + ", elements " + std::to_string(model.elementCount) +
                  ", load schemes " + std::to_string(model.schemeCount) + ", groups " +
                  std::to_string(model.groupCount) + "; read " + Fixed(t.read, 2) + " s");
@@ -175,21 +175,23 @@ void LogStageTimes(const StageTimes& st, bool spectrum, double computeWall, RunT
     // stages leave of the whole.
     t.write = std::max(0.0, computeWall - (st.assemble + st.order + st.factorize + st.solve));
     if (!spectrum) {
-        log.Line("Uporządkowanie (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
-                     Fixed(st.flops / 1e9, 1) + " Gflop rozkładu",
+        log.Line("Uporządkowanie (" + st.ordering + ") " + CommaFixed(st.order, 2) + " s, " +
+                     CommaFixed(st.flops / 1e9, 1) + " Gflop rozkładu",
                  "Ordering (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " + Fixed(st.flops / 1e9, 1) +
                      " Gflop to factorise");
-        log.Line("Składanie " + Fixed(st.assemble, 2) + " s, rozkład " + Fixed(st.factorize, 2) + " s (" +
-                     Fixed(st.factorBytes / 1048576.0, 1) + " MB), rozwiązanie " + Fixed(st.solve, 2) + " s",
+        log.Line("Składanie " + CommaFixed(st.assemble, 2) + " s, rozkład " + CommaFixed(st.factorize, 2) +
+                     " s (" + CommaFixed(st.factorBytes / 1048576.0, 1) + " MB), rozwiązanie " +
+                     CommaFixed(st.solve, 2) + " s",
                  "Assembly " + Fixed(st.assemble, 2) + " s, factor " + Fixed(st.factorize, 2) + " s (" +
                      Fixed(st.factorBytes / 1048576.0, 1) + " MB), solution " + Fixed(st.solve, 2) + " s");
     }
     if (st.steps > 0 && !spectrum)
         log.Line("Kroków czasu " + std::to_string(st.steps) + ", krok " +
-                     Fixed(1000 * st.solve / st.steps, 3) + " ms",
+                     CommaFixed(1000 * st.solve / st.steps, 3) + " ms",
                  "Time steps " + std::to_string(st.steps) + ", a step " +
                      Fixed(1000 * st.solve / st.steps, 3) + " ms");
-    log.Line("Zapis wyników " + Fixed(t.write, 2) + " s", "Results written in " + Fixed(t.write, 2) + " s");
+    log.Line("Zapis wyników " + CommaFixed(t.write, 2) + " s",
+             "Results written in " + Fixed(t.write, 2) + " s");
 }
 
 // Results that hold steps out of equilibrium, or whatever else the

@@ -2,6 +2,7 @@
 #include "analyses/case_loads.h"
 
 #include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
 #include "io/results_writer.h"
@@ -43,7 +44,8 @@ static void CheckSomethingActs(const Model& m, AnalysisKind kind) {
 void OnOneProcess(const Log& log) {
     if (Size() <= 1) return;
     ReleaseWorkers(Order::Stop);
-    log.Line("Ta analiza jest liczona w jednym procesie (" + std::to_string(Size()) + " uruchomionych)",
+    log.Line("Ta analiza jest liczona w jednym procesie (" +
+                 PolishCount(Size(), "uruchomiony", "uruchomione", "uruchomionych") + ")",
              "This analysis is computed on one process (" + std::to_string(Size()) + " were started)");
 }
 

@@ -54,12 +54,13 @@ struct ScaledStiffness {
 // The highest omega^2 of K x = omega^2 diag(m) x.
 void RefuseUnstableStep(double dt, double stable) {
     if (dt > stable)
-        throw ModuleError(
-            CodeModelData,
-            "Krok całkowania " + Number(dt) +
-                " s przekracza największy stateczny krok metody różnic centralnych " + Number(stable) + " s",
-            "The time step " + Number(dt) + " s exceeds the largest stable step of central differences " +
-                Number(stable) + " s");
+        throw ModuleError(CodeModelData,
+                          "Krok całkowania " + CommaNumber(dt) +
+                              " s przekracza największy stateczny krok metody różnic centralnych " +
+                              CommaNumber(stable) + " s",
+                          "The time step " + Number(dt) +
+                              " s exceeds the largest stable step of central differences " + Number(stable) +
+                              " s");
 }
 
 double HighestEigenvalue(const SparseMatrix& k, const Eigen::VectorXd& m) {
@@ -165,8 +166,8 @@ void CentralDifferences(const AssembledModel& a, const RunParameters& p, const D
     const double omega = std::sqrt(std::max(0.0, HighestEigenvalue(a.k, mass)));
     const double zeta = r4 * omega / 2;
     const double stable = omega > 0 ? 2 / omega * (std::sqrt(1 + zeta * zeta) - zeta) : INFINITY;
-    log.Line("Metoda różnic centralnych: najwyższa częstość " + Number(omega) +
-                 " rad/s, największy stateczny krok " + Number(stable) + " s",
+    log.Line("Metoda różnic centralnych: najwyższa częstość " + CommaNumber(omega) +
+                 " rad/s, największy stateczny krok " + CommaNumber(stable) + " s",
              "Central differences: highest frequency " + Number(omega) + " rad/s, the largest stable step " +
                  Number(stable) + " s");
     RefuseUnstableStep(dt, stable);

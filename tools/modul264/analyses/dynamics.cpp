@@ -58,28 +58,28 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
     run.start = p.StartTime();
     run.steps = p.Steps();
     if (!(run.dt > 0))
-        Refuse("Krok całkowania (r1 = " + Number(run.dt) + ") nie jest dodatni",
+        Refuse("Krok całkowania (r1 = " + CommaNumber(run.dt) + ") nie jest dodatni",
                "The time step (r1 = " + Number(run.dt) + ") is not positive");
     // A step the program's single precision cannot hold (below its smallest
     // normal number) is no step: M / dt² overflows, or the times no longer
     // move on.
     if (run.dt < FLT_MIN)
-        Refuse("Krok całkowania (r1 = " + Number(run.dt) +
-                   ") jest poniżej zakresu liczb pojedynczej precyzji (" + Number(FLT_MIN) + ")",
+        Refuse("Krok całkowania (r1 = " + CommaNumber(run.dt) +
+                   ") jest poniżej zakresu liczb pojedynczej precyzji (" + CommaNumber(FLT_MIN) + ")",
                "The time step (r1 = " + Number(run.dt) + ") is below the range of single precision (" +
                    Number(FLT_MIN) + ")");
     if (run.steps <= 0)
         Refuse("Liczba kroków (i3 = " + std::to_string(run.steps) + ") nie jest dodatnia",
                "The number of steps (i3 = " + std::to_string(run.steps) + ") is not positive");
     if (!(run.start >= 0))
-        Refuse("Chwila początkowa (r2 = " + Number(run.start) + ") jest ujemna",
+        Refuse("Chwila początkowa (r2 = " + CommaNumber(run.start) + ") jest ujemna",
                "The start time (r2 = " + Number(run.start) + ") is negative");
     // Every time of the run is one the program holds (single precision).
     const double last = run.start + static_cast<double>(run.steps) * run.dt;
     if (!(last <= FLT_MAX))
-        Refuse("Ostatnia chwila obliczeń r2 + i3 · r1 = " + Number(run.start) + " + " +
-                   std::to_string(run.steps) + " · " + Number(run.dt) + " s (krok r1 = " + Number(run.dt) +
-                   ") przekracza zakres liczb pojedynczej precyzji",
+        Refuse("Ostatnia chwila obliczeń r2 + i3 · r1 = " + CommaNumber(run.start) + " + " +
+                   std::to_string(run.steps) + " · " + CommaNumber(run.dt) +
+                   " s (krok r1 = " + CommaNumber(run.dt) + ") przekracza zakres liczb pojedynczej precyzji",
                "The last time of the run r2 + i3 · r1 = " + Number(run.start) + " + " +
                    std::to_string(run.steps) + " · " + Number(run.dt) +
                    " s (the step r1 = " + Number(run.dt) + ") is beyond the range of single precision");
@@ -88,8 +88,8 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
         run.massDamping = p.MassDamping();
         run.stiffnessDamping = p.StiffnessDamping();
         if (run.massDamping < 0 || run.stiffnessDamping < 0)
-            Refuse("Współczynniki tłumienia (r3 = " + Number(run.massDamping) +
-                       ", r4 = " + Number(run.stiffnessDamping) + ") nie mogą być ujemne",
+            Refuse("Współczynniki tłumienia (r3 = " + CommaNumber(run.massDamping) +
+                       ", r4 = " + CommaNumber(run.stiffnessDamping) + ") nie mogą być ujemne",
                    "The damping coefficients (r3 = " + Number(run.massDamping) +
                        ", r4 = " + Number(run.stiffnessDamping) + ") may not be negative");
     }
@@ -114,7 +114,7 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
         for (size_t r = 1; r < s.timeRows.size(); ++r)
             if (!(s.timeRows[r][0] > s.timeRows[r - 1][0]))
                 Refuse("Schemat " + name + ": czas w wierszu " + std::to_string(r + 1) + " funkcji czasu (" +
-                           Number(s.timeRows[r][0]) + ") nie rośnie",
+                           CommaNumber(s.timeRows[r][0]) + ") nie rośnie",
                        "Scheme " + name + ": the time in row " + std::to_string(r + 1) +
                            " of the time function (" + Number(s.timeRows[r][0]) + ") does not increase");
         // The scheme's loads as statics take them (the prescribed
@@ -141,8 +141,9 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
     for (Eigen::VectorXd* b : blocks)
         RemoveAlong(a.unstiffened, b->data());
     run.accelerationsGiven = run.a0.cwiseAbs().maxCoeff() > 0;
-    log.Line("Dynamika: krok " + Number(run.dt) + " s od chwili " + Number(run.start) + " s, " +
-                 std::to_string(run.steps) + " kroków, zapisanych " + std::to_string(run.written.size()),
+    log.Line("Dynamika: krok " + CommaNumber(run.dt) + " s od chwili " + CommaNumber(run.start) + " s, " +
+                 PolishCount(run.steps, "krok", "kroki", "kroków") + ", zapisanych " +
+                 std::to_string(run.written.size()),
              "Dynamics: step " + Number(run.dt) + " s from " + Number(run.start) + " s, " +
                  std::to_string(run.steps) + " steps, " + std::to_string(run.written.size()) + " written");
     return run;

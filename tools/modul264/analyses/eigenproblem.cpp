@@ -7,6 +7,7 @@
 #include "analyses/factorize.h"
 #include "analyses/mass.h"
 #include "base/messages.h"
+#include "base/text_format.h"
 #include "io/results_writer.h"
 #include "solvers/linear_solver.h"
 
@@ -64,7 +65,8 @@ Modes LowestModes(const AssembledModel& a, const LinearSolver& factor, const Spa
         for (Eigen::Index i = 0; i < mu.size(); ++i)
             finite += mu[i] > 1e-12 * top;
         if (nev > finite) {
-            log.Line("Model ma tylko " + std::to_string(finite) + " postaci drgań o skończonej częstości",
+            log.Line("Model ma tylko " + PolishCount(finite, "postać", "postacie", "postaci") +
+                         " drgań o skończonej częstości",
                      "The model has only " + std::to_string(finite) + " modes of finite frequency");
             nev = finite;
         }
@@ -86,13 +88,13 @@ Modes LowestModes(const AssembledModel& a, const LinearSolver& factor, const Spa
         const int nconv = static_cast<int>(
             geigs.compute(Spectra::SortRule::LargestMagn, maxit, tol, Spectra::SortRule::SmallestAlge));
         if (geigs.info() != Spectra::CompInfo::Successful || nconv < nev)
-            throw ModuleError(CodeEigensolver,
-                              "Zagadnienie własne nie zbiegło się w " + std::to_string(maxit) +
-                                  " iteracjach (zbieżnych postaci: " + std::to_string(nconv) + " z " +
-                                  std::to_string(nev) + ")",
-                              "The eigenproblem did not converge in " + std::to_string(maxit) +
-                                  " iterations (" + std::to_string(nconv) + " of " + std::to_string(nev) +
-                                  " modes converged)");
+            throw ModuleError(
+                CodeEigensolver,
+                "Zagadnienie własne nie zbiegło się w " +
+                    PolishCount(maxit, "iteracji", "iteracjach", "iteracjach") +
+                    " (zbieżnych postaci: " + std::to_string(nconv) + " z " + std::to_string(nev) + ")",
+                "The eigenproblem did not converge in " + std::to_string(maxit) + " iterations (" +
+                    std::to_string(nconv) + " of " + std::to_string(nev) + " modes converged)");
         const Eigen::VectorXd ev = geigs.eigenvalues();
         const Eigen::MatrixXd evec = geigs.eigenvectors();
         std::vector<int> order(static_cast<size_t>(ev.size()));
@@ -150,8 +152,8 @@ void SolveEigenproblem(const AssembledModel& a, const RunParameters& p, const Lo
             }
         v *= sign / top;
         frequency.push_back(std::sqrt(std::max(0.0, modes.lambda[i])) / (2 * M_PI));
-        log.Line("Postać " + std::to_string(i + 1) + ": f = " + std::to_string(frequency.back()) + " 1/t",
-                 "Mode " + std::to_string(i + 1) + ": f = " + std::to_string(frequency.back()) + " 1/t");
+        log.Line("Postać " + std::to_string(i + 1) + ": f = " + CommaFixed(frequency.back(), 6) + " 1/t",
+                 "Mode " + std::to_string(i + 1) + ": f = " + Fixed(frequency.back(), 6) + " 1/t");
     }
     times.solve = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 

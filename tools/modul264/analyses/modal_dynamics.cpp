@@ -28,6 +28,9 @@ namespace {
 std::string Percent(double v) {
     return Fixed(100 * v, 1);
 }
+std::string CommaPercent(double v) {
+    return CommaFixed(100 * v, 1);
+}
 
 } // namespace
 
@@ -54,9 +57,9 @@ void ModalSuperposition(const AssembledModel& a, const RunParameters& p, const D
     if (count > 0 && !(omega[count - 1] * run.dt <= MaxOmegaStep)) {
         const double w = omega[count - 1], longest = MaxOmegaStep / w;
         throw ModuleError(CodeModelData,
-                          "Krok całkowania (r1 = " + Number(run.dt) + ") jest za długi dla postaci " +
-                              std::to_string(count) + " (omega = " + Number(w) +
-                              " rad/s): rekurencja jest dokładna do kroku " + Number(longest) + " s",
+                          "Krok całkowania (r1 = " + CommaNumber(run.dt) + ") jest za długi dla postaci " +
+                              std::to_string(count) + " (omega = " + CommaNumber(w) +
+                              " rad/s): rekurencja jest dokładna do kroku " + CommaNumber(longest) + " s",
                           "The time step (r1 = " + Number(run.dt) + ") is too long for mode " +
                               std::to_string(count) + " (omega = " + Number(w) +
                               " rad/s): the recurrence is accurate up to a step of " + Number(longest) +
@@ -75,10 +78,10 @@ void ModalSuperposition(const AssembledModel& a, const RunParameters& p, const D
             const double total = iota.dot(miota);
             const double carried = total > 0 ? (phi.transpose() * miota).squaredNorm() / total : 0;
             const char* axis = DirectionName(d);
-            pl += std::string(d ? "," : "") + " " + axis + " " + Percent(carried) + " %";
+            pl += std::string(d ? "," : "") + " " + axis + " " + CommaPercent(carried) + " %";
             en += std::string(d ? "," : "") + " " + axis + " " + Percent(carried) + " %";
         }
-        log.Line(pl + "; tłumienie " + Percent(zeta) + " % krytycznego",
+        log.Line(pl + "; tłumienie " + CommaPercent(zeta) + " % krytycznego",
                  en + "; damping " + Percent(zeta) + " % of critical");
     }
 

@@ -100,10 +100,11 @@ class Recorder {
         // Energies and works are in the model's force unit times its length
         // unit (kN·m for a model in kN and m): the module does not know the
         // units, so it names them thus instead of calling them joules.
-        log_.Line("t = " + Number(t) + " s: energia kinetyczna " + Number(kinetic) + ", praca wewnętrzna " +
-                      Number(internal) + " (sprężysta " + Number(elastic) + ", rozproszona " +
-                      Number(dissipated) + "), praca tłumienia " + Number(e.damping) + ", praca zewnętrzna " +
-                      Number(e.external) + ", bilans " + Number(balance) + " [siła × długość modelu]" +
+        log_.Line("t = " + CommaNumber(t) + " s: energia kinetyczna " + CommaNumber(kinetic) +
+                      ", praca wewnętrzna " + CommaNumber(internal) + " (sprężysta " + CommaNumber(elastic) +
+                      ", rozproszona " + CommaNumber(dissipated) + "), praca tłumienia " +
+                      CommaNumber(e.damping) + ", praca zewnętrzna " + CommaNumber(e.external) + ", bilans " +
+                      CommaNumber(balance) + " [siła × długość modelu]" +
                       (iterations >= 0 ? ", iteracji " + Num(iterations) : ""),
                   "t = " + Number(t) + " s: kinetic energy " + Number(kinetic) + ", internal work " +
                       Number(internal) + " (elastic " + Number(elastic) + ", dissipated " +
@@ -154,18 +155,25 @@ class Recorder {
             }
         }
         if (!(std::fabs(worstBalance) > EnergyShare * largestEnergy)) return;
-        const std::string share =
-            largestEnergy > 0 ? Number(100 * std::fabs(worstBalance) / largestEnergy, "%.3g") : "?";
-        const std::string at = Number(worstTime), r1 = Number(run_.dt), balance = Number(worstBalance),
-                          energy = Number(largestEnergy), limit = Number(100 * EnergyShare, "%.3g");
+        // The same figures in each language's number form.
+        const auto figures = [&](std::string (*number)(double, const char*)) {
+            return std::array<std::string, 6>{
+                largestEnergy > 0 ? number(100 * std::fabs(worstBalance) / largestEnergy, "%.3g") : "?",
+                number(worstTime, "%.6g"),
+                number(run_.dt, "%.6g"),
+                number(worstBalance, "%.6g"),
+                number(largestEnergy, "%.6g"),
+                number(100 * EnergyShare, "%.3g")};
+        };
+        const auto pl = figures(CommaNumber), en = figures(Number);
         times.warnings.push_back(
-            {"Uwaga: bilans energii odbiega o " + share + " % największej energii ruchu (ponad " + limit +
-                 " %; t = " + at + " s: bilans " + balance + " przy energii " + energy +
-                 " [siła × długość modelu]): krok całkowania r1 = " + r1 +
+            {"Uwaga: bilans energii odbiega o " + pl[0] + " % największej energii ruchu (ponad " + pl[5] +
+                 " %; t = " + pl[1] + " s: bilans " + pl[3] + " przy energii " + pl[4] +
+                 " [siła × długość modelu]): krok całkowania r1 = " + pl[2] +
                  " s jest za duży dla tego ruchu i wyniki są obarczone tym błędem",
-             "Warning: the energy balance is off by " + share + " % of the motion's largest energy (above " +
-                 limit + " %; t = " + at + " s: balance " + balance + " of the energy " + energy +
-                 " [model force × length]): the time step r1 = " + r1 +
+             "Warning: the energy balance is off by " + en[0] + " % of the motion's largest energy (above " +
+                 en[5] + " %; t = " + en[1] + " s: balance " + en[3] + " of the energy " + en[4] +
+                 " [model force × length]): the time step r1 = " + en[2] +
                  " s is too coarse for this motion and the results carry that error"});
     }
 
@@ -205,8 +213,9 @@ void LogIterations(const IterationOptions& o, const Log& log) {
     static const char* en[3] = {"Newton-Raphson", "modified Newton-Raphson (the matrix of the step's start)",
                                 "modified Newton-Raphson 2 (the initial matrix)"};
     log.Line("Dynamika nieliniowa, metoda Newmarka (średnie przyspieszenie); iteracje: " +
-                 std::string(pl[o.scheme - 1]) + ", norma błędu " + Number(o.tolerance) + ", najwyżej " +
-                 Num(o.limit) + " iteracji w kroku" + (o.stop ? " (STOP po przekroczeniu)" : ""),
+                 std::string(pl[o.scheme - 1]) + ", norma błędu " + CommaNumber(o.tolerance) + ", najwyżej " +
+                 PolishCount(o.limit, "iteracja", "iteracje", "iteracji") + " w kroku" +
+                 (o.stop ? " (STOP po przekroczeniu)" : ""),
              "Nonlinear dynamics, Newmark's method (average acceleration); iterations: " +
                  std::string(en[o.scheme - 1]) + ", error norm " + Number(o.tolerance) + ", at most " +
                  Num(o.limit) + " iterations a step" + (o.stop ? " (STOP when exceeded)" : ""));
@@ -481,8 +490,8 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
     engine.Assemble(fint, true);
     double omega = 0;
     const double stable = StableStep(engine.Tangent(), mass, r4, omega);
-    log.Line("Dynamika nieliniowa, metoda różnic centralnych: najwyższa częstość " + Number(omega) +
-                 " rad/s, największy stateczny krok " + Number(stable) + " s (sprawdzany co " +
+    log.Line("Dynamika nieliniowa, metoda różnic centralnych: najwyższa częstość " + CommaNumber(omega) +
+                 " rad/s, największy stateczny krok " + CommaNumber(stable) + " s (sprawdzany co " +
                  PolishCount(CheckEvery, "krok", "kroki", "kroków") + ")",
              "Nonlinear dynamics, central differences: highest frequency " + Number(omega) +
                  " rad/s, the largest stable step " + Number(stable) + " s (checked every " +
@@ -518,11 +527,11 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
                 const double now = StableStep(engine.Tangent(), mass, r4, omega);
                 if (dt > now)
                     Stop(rec, out, title, checked, log, times,
-                         "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") + " s krok całkowania " +
-                             Number(dt) +
+                         "Dynamika nieliniowa: w chwili t = " + CommaNumber(t, "%.9g") +
+                             " s krok całkowania " + CommaNumber(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +
-                             Number(now) + " s: najwyższa częstość macierzy stycznej " + Number(omega) +
-                             " rad/s",
+                             CommaNumber(now) + " s: najwyższa częstość macierzy stycznej " +
+                             CommaNumber(omega) + " rad/s",
                          "Nonlinear dynamics: at t = " + Number(t, "%.9g") + " s the time step " +
                              Number(dt) + " s exceeds the largest stable step of central differences " +
                              Number(now) + " s: the highest frequency of the tangent matrix " +
@@ -541,11 +550,11 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
                 const double limit = 2 / w * (std::sqrt(1 + zeta * zeta) - zeta);
                 if (dt > limit)
                     Stop(rec, out, title, step - 1, log, times,
-                         "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") + " s krok całkowania " +
-                             Number(dt) +
+                         "Dynamika nieliniowa: w chwili t = " + CommaNumber(t, "%.9g") +
+                             " s krok całkowania " + CommaNumber(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +
-                             Number(limit) + " s: sztywność elementu " + Num(element) +
-                             " na przyroście kroku (sieczna) daje częstość " + Number(w) + " rad/s",
+                             CommaNumber(limit) + " s: sztywność elementu " + Num(element) +
+                             " na przyroście kroku (sieczna) daje częstość " + CommaNumber(w) + " rad/s",
                          "Nonlinear dynamics: at t = " + Number(t, "%.9g") + " s the time step " +
                              Number(dt) + " s exceeds the largest stable step of central differences " +
                              Number(limit) + " s: the stiffness of element " + Num(element) +
@@ -572,9 +581,9 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
         RemoveAlong(a.unstiffened, next.data());
         if (!next.allFinite())
             Stop(rec, out, title, checked, log, times,
-                 "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") +
+                 "Dynamika nieliniowa: w chwili t = " + CommaNumber(t, "%.9g") +
                      " s przemieszczenia metody różnic centralnych przestały być skończone (krok " +
-                     Number(dt) + " s jest niestateczny)",
+                     CommaNumber(dt) + " s jest niestateczny)",
                  "Nonlinear dynamics: at t = " + Number(t, "%.9g") +
                      " s the displacements of central differences are no longer finite (the step " +
                      Number(dt) + " s is unstable)");

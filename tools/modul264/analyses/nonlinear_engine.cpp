@@ -44,9 +44,9 @@ namespace {} // namespace
 void CheckTolerance(const RunParameters& p) {
     if (p.r[6] > 0 && p.r[6] < SmallestTolerance)
         throw ModuleError(CodeModelData,
-                          "Norma błędu r6 = " + Number(p.r[6], "%.3g") +
+                          "Norma błędu r6 = " + CommaNumber(p.r[6], "%.3g") +
                               " jest poniżej tego, co osiąga podwójna precyzja (najmniej " +
-                              Number(SmallestTolerance, "%.3g") + "): podaj większą",
+                              CommaNumber(SmallestTolerance, "%.3g") + "): podaj większą",
                           "The error norm r6 = " + Number(p.r[6], "%.3g") +
                               " is below what double precision reaches (at least " +
                               Number(SmallestTolerance, "%.3g") + "): give a larger one");
@@ -55,17 +55,19 @@ void CheckTolerance(const RunParameters& p) {
 std::array<std::string, 2> DescribeFailure(const IterationReport& r, double tolerance) {
     const std::string res = Number(r.residual, "%.3g"), cor = Number(r.correction, "%.3g"),
                       tol = Number(tolerance, "%.3g");
+    const std::string resPl = CommaNumber(r.residual, "%.3g"), corPl = CommaNumber(r.correction, "%.3g"),
+                      tolPl = CommaNumber(tolerance, "%.3g");
     switch (r.end) {
     case IterationReport::Force:
-        return {"residuum sił " + res + " powyżej r6 = " + tol,
+        return {"residuum sił " + resPl + " powyżej r6 = " + tolPl,
                 "residual of the forces " + res + " above r6 = " + tol};
     case IterationReport::Correction:
-        return {"ostatnia poprawka " + cor + " przemieszczeń powyżej r6 = " + tol + " (residuum sił " + res +
-                    ")",
+        return {"ostatnia poprawka " + corPl + " przemieszczeń powyżej r6 = " + tolPl + " (residuum sił " +
+                    resPl + ")",
                 "last correction " + cor + " of the displacements above r6 = " + tol +
                     " (residual of the forces " + res + ")"};
     case IterationReport::Indefinite:
-        return {"macierz styczna nie jest dodatnio określona (residuum sił " + res + ")",
+        return {"macierz styczna nie jest dodatnio określona (residuum sił " + resPl + ")",
                 "the tangent matrix is not positive definite (residual of the forces " + res + ")"};
     case IterationReport::NotFinite:
         return {r.element > 0 ? "siły elementu " + std::to_string(r.element) + " przestały być liczbami"
@@ -74,12 +76,13 @@ std::array<std::string, 2> DescribeFailure(const IterationReport& r, double tole
                     ? "the forces of element " + std::to_string(r.element) + " are no longer numbers"
                     : "the forces are no longer numbers"};
     case IterationReport::Stalled:
-        return {"residuum sił przestało maleć przy " + res + " (r6 = " + tol + ")",
+        return {"residuum sił przestało maleć przy " + resPl + " (r6 = " + tolPl + ")",
                 "the residual of the forces stopped falling at " + res + " (r6 = " + tol + ")"};
     case IterationReport::Runaway:
-        return {"przemieszczenie uciekło: " + Number(r.multiple, "%.3g") +
+        return {"przemieszczenie uciekło: " + CommaNumber(r.multiple, "%.3g") +
                     " razy większe od sprężystego pod tym samym obciążeniem (granica " +
-                    Number(RunawayMultiple, "%.3g") + "), ponad " + Number(100 * RunawayShareOfSize, "%.3g") +
+                    CommaNumber(RunawayMultiple, "%.3g") + "), ponad " +
+                    CommaNumber(100 * RunawayShareOfSize, "%.3g") +
                     " % rozmiaru modelu: to nie jest stan równowagi (obciążenie ponad nośnością graniczną)",
                 "the displacement ran away: " + Number(r.multiple, "%.3g") +
                     " times the elastic one under the same loads (limit " + Number(RunawayMultiple, "%.3g") +
@@ -88,7 +91,7 @@ std::array<std::string, 2> DescribeFailure(const IterationReport& r, double tole
     case IterationReport::Converged:
         break;
     }
-    return {"residuum " + res, "residual " + res};
+    return {"residuum " + resPl, "residual " + res};
 }
 
 void PackResults(const PointResults& r, std::vector<double>& v) {

@@ -64,12 +64,12 @@ Options OptionsOf(const RunParameters& p, const Log& log) {
     log.Line("Statyka nieliniowa: " +
                  PolishCount(o.steps, "krok obciążenia", "kroki obciążenia", "kroków obciążenia") +
                  ", metoda " + pl[i.scheme - 1] + ", macierz " + (i.secant ? "sieczna" : "styczna") +
-                 ", norma błędu " + CommaNumber(i.tolerance) + ", najwyżej " +
+                 ", norma błędu " + CommaNumber(i.tolerance, "%.4g") + ", najwyżej " +
                  PolishCount(i.limit, "iteracja", "iteracje", "iteracji") + " w kroku" +
                  (i.stop ? " (STOP po przekroczeniu)" : ""),
              "Nonlinear statics: " + Num(o.steps) + " load steps, " + en[i.scheme - 1] + ", " +
-                 (i.secant ? "secant" : "tangent") + " matrix, error norm " + CommaNumber(i.tolerance) +
-                 ", at most " + Num(i.limit) + " iterations a step" +
+                 (i.secant ? "secant" : "tangent") + " matrix, error norm " +
+                 CommaNumber(i.tolerance, "%.4g") + ", at most " + Num(i.limit) + " iterations a step" +
                  (i.stop ? " (STOP when exceeded)" : ""));
     if (p.i[12] == 1 && i.scheme > 1)
         log.Line("Macierz sprężysta jest budowana raz", "The elastic matrix is built once");
@@ -352,17 +352,16 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
                     // The λ the structure reached: a cut piece of the step may
                     // have ended short of the step's end.
                     const std::string lambda = CommaNumber(reached, "%.7g");
-                    throw ModuleError(CodeEigensolver,
-                                      "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
-                                          " (λ od " + CommaNumber(l0, "%.7g") + " do " +
-                                          CommaNumber(l1, "%.7g") + ") nie osiągnął zbieżności: " + why[0] +
-                                          "; osiągnięto λ = " + lambda + "; przed nim wykonano " + steps[0] +
-                                          " i zapisano " + SetsWritten(n),
-                                      "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
-                                          " (λ from " + CommaNumber(l0, "%.7g") + " to " +
-                                          CommaNumber(l1, "%.7g") + ") did not converge: " + why[1] +
-                                          "; λ = " + lambda + " was reached; " + Num(n) + " result sets of " +
-                                          steps[1] + " completed before it were written");
+                    throw ModuleError(
+                        CodeEigensolver,
+                        "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) + " (λ od " +
+                            CommaNumber(l0, "%.7g") + " do " + CommaNumber(l1, "%.7g") +
+                            ") nie osiągnął zbieżności: " + why[0] + "; osiągnięto λ = " + lambda +
+                            "; przed nim wykonano " + steps[0] + " i zapisano " + SetsWritten(n),
+                        "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) + " (λ from " +
+                            CommaNumber(l0, "%.7g") + " to " + CommaNumber(l1, "%.7g") +
+                            ") did not converge: " + why[1] + "; λ = " + lambda + " was reached; " + Num(n) +
+                            " result sets of " + steps[1] + " completed before it were written");
                 }
                 if (accepted)
                     ++acceptedUnconverged;

@@ -177,25 +177,25 @@ void SolveSpectrum(const Model& m, const RunParameters& p, const Log& log, Stage
                    ResultsWriter& out) {
     const double from = p.PeriodFrom(), to = p.PeriodTo(), by = p.PeriodStep(), zeta = p.SpectralDamping();
     if (!(from > 0))
-        Refuse("okres początkowy (r1 = " + Number(from) + ") nie jest dodatni",
+        Refuse("okres początkowy (r1 = " + CommaNumber(from) + ") nie jest dodatni",
                "the first period (r1 = " + Number(from) + ") is not positive");
     if (!(by > 0))
-        Refuse("krok okresu (r3 = " + Number(by) + ") nie jest dodatni",
+        Refuse("krok okresu (r3 = " + CommaNumber(by) + ") nie jest dodatni",
                "the period step (r3 = " + Number(by) + ") is not positive");
     if (!(to >= from))
-        Refuse("okres końcowy (r2 = " + Number(to) + ") jest mniejszy od początkowego",
+        Refuse("okres końcowy (r2 = " + CommaNumber(to) + ") jest mniejszy od początkowego",
                "the last period (r2 = " + Number(to) + ") is below the first");
     if (!(zeta >= 0))
-        Refuse("tłumienie (r4 = " + Number(zeta) + ") jest ujemne",
+        Refuse("tłumienie (r4 = " + CommaNumber(zeta) + ") jest ujemne",
                "the damping (r4 = " + Number(zeta) + ") is negative");
     if (!(zeta <= MaxSpectralDamping))
-        Refuse("tłumienie (r4 = " + Number(zeta) + ") przekracza " + Number(MaxSpectralDamping) +
+        Refuse("tłumienie (r4 = " + CommaNumber(zeta) + ") przekracza " + CommaNumber(MaxSpectralDamping) +
                    ": tak silnie tłumionego oscylatora rekurencja nie liczy dokładnie",
                "the damping (r4 = " + Number(zeta) + ") is above " + Number(MaxSpectralDamping) +
                    ": the recurrence does not compute an oscillator damped so heavily accurately");
     const double rows = std::round((to - from) / by) + 1;
     if (!(rows <= 100000))
-        Refuse("za dużo okresów (" + Number(rows) + ", najwyżej 100000)",
+        Refuse("za dużo okresów (" + CommaNumber(rows) + ", najwyżej 100000)",
                "too many periods (" + Number(rows) + ", at most 100000)");
     const LoadScheme& s = m.schemes.at(0);
     const auto& r = s.timeRows;
@@ -203,7 +203,7 @@ void SolveSpectrum(const Model& m, const RunParameters& p, const Log& log, Stage
         Refuse("akcelerogram ma mniej niż dwie próbki", "the accelerogram has fewer than two samples");
     for (size_t i = 1; i < r.size(); ++i)
         if (!(r[i][0] > r[i - 1][0]))
-            Refuse("czas w wierszu " + std::to_string(i + 1) + " akcelerogramu (" + Number(r[i][0]) +
+            Refuse("czas w wierszu " + std::to_string(i + 1) + " akcelerogramu (" + CommaNumber(r[i][0]) +
                        ") nie rośnie",
                    "the time in row " + std::to_string(i + 1) + " of the accelerogram (" + Number(r[i][0]) +
                        ") does not increase");
@@ -228,8 +228,9 @@ void SolveSpectrum(const Model& m, const RunParameters& p, const Log& log, Stage
         longest = std::max(longest, t[i] - t[i - 1]);
     const double shortest = 2 * M_PI * longest / MaxOmegaStep;
     if (!(from >= shortest))
-        Refuse("okres początkowy (r1 = " + Number(from) + " s) jest za krótki dla kroku akcelerogramu " +
-                   Number(longest) + " s: rekurencja liczy dokładnie okresy od " + Number(shortest) + " s",
+        Refuse("okres początkowy (r1 = " + CommaNumber(from) + " s) jest za krótki dla kroku akcelerogramu " +
+                   CommaNumber(longest) + " s: rekurencja liczy dokładnie okresy od " +
+                   CommaNumber(shortest) + " s",
                "the first period (r1 = " + Number(from) + " s) is too short for the accelerogram's step of " +
                    Number(longest) + " s: the recurrence is accurate for periods from " + Number(shortest) +
                    " s");
@@ -237,9 +238,10 @@ void SolveSpectrum(const Model& m, const RunParameters& p, const Log& log, Stage
     for (size_t i = 0; i < periods.size(); ++i)
         periods[i] = from + by * static_cast<double>(i);
     log.Line(
-        "Analiza spektralna: " + std::to_string(r.size()) + " próbek, " + std::to_string(periods.size()) +
-            " okresów od " + Number(from) + " s do " + Number(periods.back()) + " s, tłumienie " +
-            Number(zeta) + ", największe |ag| = " + Number(peak) + " (w jednostce akcelerogramu)",
+        "Analiza spektralna: " + PolishCount(static_cast<long long>(r.size()), "próbka", "próbki", "próbek") +
+            ", " + PolishCount(static_cast<long long>(periods.size()), "okres", "okresy", "okresów") +
+            " od " + CommaNumber(from) + " s do " + CommaNumber(periods.back()) + " s, tłumienie " +
+            CommaNumber(zeta) + ", największe |ag| = " + CommaNumber(peak) + " (w jednostce akcelerogramu)",
         "Spectral analysis: " + std::to_string(r.size()) + " samples, " + std::to_string(periods.size()) +
             " periods from " + Number(from) + " s to " + Number(periods.back()) + " s, damping " +
             Number(zeta) + ", the largest |ag| = " + Number(peak) + " (in the accelerogram's unit)");
@@ -270,15 +272,15 @@ void SolveSpectrum(const Model& m, const RunParameters& p, const Log& log, Stage
             if (!std::isfinite(v))
                 throw ModuleError(
                     CodeInternal,
-                    "Wartość " + which + " okresu " + Number(table[i].period) +
-                        " s nie jest liczbą skończoną (" + Number(v) + "); zbioru wyników nie zapisano",
+                    "Wartość " + which + " okresu " + CommaNumber(table[i].period) +
+                        " s nie jest liczbą skończoną (" + CommaNumber(v) + "); zbioru wyników nie zapisano",
                     "Value " + which + " of the period " + Number(table[i].period) +
                         " s is not a finite number (" + Number(v) + "); no results file was written");
             if (!SingleFinite(v))
                 throw ModuleError(
                     CodeInternal,
                     "Wynik poza zakresem liczb pojedynczej precyzji: wartość " + which + " okresu " +
-                        Number(table[i].period) + " s; zbioru wyników nie zapisano",
+                        CommaNumber(table[i].period) + " s; zbioru wyników nie zapisano",
                     "A result out of the range of single precision: value " + which + " of the period " +
                         Number(table[i].period) + " s; no results file was written");
             l.push_back(' ');

@@ -59,7 +59,7 @@ void Solutions(const AssembledModel& a, const LinearSolver& solver, const Log& l
             x.col(s) = column;
             const SolveFigures f = solver.LastSolve();
             log.Line("Schemat " + std::to_string(sc.number) + ": iteracji " + std::to_string(f.iterations) +
-                         ", residuum względne " + Number(f.residual, "%.3g"),
+                         ", residuum względne " + CommaNumber(f.residual, "%.3g"),
                      "Scheme " + std::to_string(sc.number) + ": " + std::to_string(f.iterations) +
                          " iterations, relative residual " + Number(f.residual, "%.3g"));
         }

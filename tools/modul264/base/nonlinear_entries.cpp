@@ -31,7 +31,7 @@ int NonlinearEntryOfKind(const Model& m, const ElementRecord& e, int kind) {
 int ContinuationOf(const Model& m, int ordinal, double cell) {
     if (cell != 0 && !(cell < 0 && cell == std::floor(cell)))
         RefuseEntry(CodeInputDamaged, ordinal,
-                    "kontynuacja (komórka 10 =" + FormatE(cell, 12) + ") nie jest nazwą wpisu",
+                    "kontynuacja (komórka 10 =" + CommaE(cell, 12) + ") nie jest nazwą wpisu",
                     "the continuation (cell 10 =" + FormatE(cell, 12) + ") is no entry's name");
     if (-cell > static_cast<double>(m.nonlinear.size()))
         RefuseEntry(CodeInputDamaged, ordinal, "kontynuacja wskazuje nieistniejący wpis",

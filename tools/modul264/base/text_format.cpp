@@ -181,16 +181,34 @@ std::string Number(double v, const char* form) {
     return b;
 }
 
+std::string DecimalComma(std::string number) {
+    // A printf number holds at most one point, before its decimals.
+    std::replace(number.begin(), number.end(), '.', ',');
+    return number;
+}
+
+std::string CommaE(double v, int w) {
+    return DecimalComma(FormatE(v, w));
+}
+
 std::string CommaNumber(double v, const char* form) {
-    std::string s = Number(v, form);
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
+    return DecimalComma(Number(v, form));
 }
 
 std::string Fixed(double v, int decimals) {
     char b[64];
     std::snprintf(b, sizeof b, "%.*f", decimals, v);
     return b;
+}
+
+std::string CommaFixed(double v, int decimals) {
+    return DecimalComma(Fixed(v, decimals));
+}
+
+void CommaSizes(double a, double b, std::string& aText, std::string& bText, int leastUnit) {
+    FormatSizes(a, b, aText, bText, leastUnit);
+    aText = DecimalComma(aText);
+    bText = DecimalComma(bText);
 }
 
 void FormatSizes(double a, double b, std::string& aText, std::string& bText, int leastUnit) {
@@ -242,6 +260,7 @@ std::string SetValueText(double v, double spacing, int minDecimals, char point) 
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", d, v);
     std::string s(buf);
+    if (point == ',') return DecimalComma(s);
     if (point != '.') std::replace(s.begin(), s.end(), '.', point);
     return s;
 }

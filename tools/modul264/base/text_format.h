@@ -31,19 +31,31 @@ void AppendF(std::string& out, double v, int w, int d);
 void PadTo(std::string& out, size_t n);
 
 std::string FormatE(double v, int w);
+// The same with the decimal comma, for a Polish text that quotes a value as
+// the solver input gave it.
+std::string CommaE(double v, int w);
 
 // Numbers in the log and in messages, in a printf form: six significant
 // digits unless another form is given ("%.3g" for a residual, "%.0f" for
-// megabytes).
+// megabytes). Each form has a twin that writes the same digits with the
+// decimal comma ("1,5e-07", "-0,25"): every real number in a Polish text
+// goes through a Comma twin, and every twin through DecimalComma. English
+// texts and the files keep the point, but for the few English texts that
+// quote a value as the program's windows show it (a load factor, a section's
+// dimension), which take the comma too.
 std::string Number(double v, const char* form = "%.6g");
+std::string CommaNumber(double v, const char* form = "%.6g");
 // The same with three significant digits unless another form is given, as
 // the solvers' lines give residuals and times.
 inline std::string LogNumber(double v, const char* form = "%.3g") {
     return Number(v, form);
 }
-// The same with the decimal comma of the messages that quote a load factor
-// or an entry's values.
-std::string CommaNumber(double v, const char* form = "%.4g");
+inline std::string CommaLogNumber(double v, const char* form = "%.3g") {
+    return CommaNumber(v, form);
+}
+// A number written with the point, rewritten with the decimal comma; an
+// integer, an infinity or not-a-number stays as it is.
+std::string DecimalComma(std::string number);
 // A count and its noun in the Polish form the count takes: `one` for 1,
 // `few` for 2-4, 22-24, 32-34 ... (not 12-14), `many` otherwise ("1 krok",
 // "3 kroki", "5 kroków", "12 kroków", "22 kroki"). The forms are whole
@@ -52,6 +64,7 @@ std::string CommaNumber(double v, const char* form = "%.4g");
 std::string PolishCount(long long n, const char* one, const char* few, const char* many);
 // A fixed number with the given decimals, as the log gives times and sizes.
 std::string Fixed(double v, int decimals);
+std::string CommaFixed(double v, int decimals);
 
 // Two sizes in bytes compared in a refusal ("it needs a, b are free"), both
 // in the unit that suits the smaller of them (B, kB, MB or GB), both
@@ -61,6 +74,8 @@ std::string Fixed(double v, int decimals);
 // `leastUnit` (0 B, 1 kB, 2 MB, 3 GB) is the smallest unit taken while the
 // two read differently in it: memory is told in MB, "0 MB" rather than "1 B".
 void FormatSizes(double a, double b, std::string& aText, std::string& bText, int leastUnit = 0);
+// The same with the decimal comma, for a Polish text.
+void CommaSizes(double a, double b, std::string& aText, std::string& bText, int leastUnit = 0);
 
 // A value that names a result set (a load factor, a time) in fixed form
 // with `point` as the decimal separator: at least `minDecimals` decimals,

@@ -52,13 +52,15 @@ void ReportShares(const ProcessModel& s, const Log& log) {
              "Process shares: elements (own+ghosts)" + elements + "; nodes (own+ghosts)" + nodes);
     const std::string border = std::to_string(s.borderNodes), time = Fixed(s.partitionSeconds, 3);
     const std::string scotch = Fixed(s.scotchSeconds, 3);
+    const std::string timePl = CommaFixed(s.partitionSeconds, 3), scotchPl = CommaFixed(s.scotchSeconds, 3);
     if (s.partitioned)
-        log.Line("Podział: PT-Scotch na grafie elementów, " + time + " s (sam PT-Scotch " + scotch +
+        log.Line("Podział: PT-Scotch na grafie elementów, " + timePl + " s (sam PT-Scotch " + scotchPl +
                      " s); węzłów na granicach części " + border,
                  "Partition: PT-Scotch on the element graph, " + time + " s (PT-Scotch itself " + scotch +
                      " s); nodes on the parts' borders " + border);
     else
-        log.Line("Podział: ciągłe bloki numerów węzłów, " + time + " s; węzłów na granicach części " + border,
+        log.Line("Podział: ciągłe bloki numerów węzłów, " + timePl + " s; węzłów na granicach części " +
+                     border,
                  "Partition: contiguous blocks of node numbers, " + time +
                      " s; nodes on the parts' borders " + border);
 }
@@ -92,7 +94,7 @@ void ReportPeak(const Log& log) {
             if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
         std::fclose(f);
     }
-    log.Line("Proces 0 po zapisie wyników: szczytowa pamięć " + Fixed(kb / 1024.0, 0) + " MB",
+    log.Line("Proces 0 po zapisie wyników: szczytowa pamięć " + CommaFixed(kb / 1024.0, 0) + " MB",
              "Process 0 after writing the results: peak resident memory " + Fixed(kb / 1024.0, 0) + " MB");
 }
 
@@ -184,7 +186,7 @@ void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times,
     const Model& m = share.model;
     say.Line("Węzłów " + std::to_string(share.nodes) + ", elementów " + std::to_string(share.elements) +
                  ", schematów obciążeń " + std::to_string(m.schemeCount) + ", grup " +
-                 std::to_string(m.groupCount) + "; odczyt " + Fixed(read, 2) +
+                 std::to_string(m.groupCount) + "; odczyt " + CommaFixed(read, 2) +
                  " s (każdy proces swoją część)",
              "Nodes " + std::to_string(share.nodes) + ", elements " + std::to_string(share.elements) +
                  ", load schemes " + std::to_string(m.schemeCount) + ", groups " +

@@ -30,9 +30,10 @@ constexpr auto Check = CheckPetsc;
 void ReportAssembly(const AssemblyFigures& f, const Log& log) {
     double t[4] = {f.graph, f.writeOnce, f.assemble, static_cast<double>(f.elements)};
     if (Size() > 1) MPI_Allreduce(MPI_IN_PLACE, t, 4, MPI_DOUBLE, MPI_MAX, PETSC_COMM_WORLD);
-    log.Line("Macierz: wzór " + LogNumber(t[0]) + " s, elementy i dodawanie " + LogNumber(t[2]) +
+    log.Line("Macierz: wzór " + CommaLogNumber(t[0]) + " s, elementy i dodawanie " + CommaLogNumber(t[2]) +
                  " s (wątków " + std::to_string(f.threads) + ", elementów procesu do " +
-                 LogNumber(t[3], "%.0f") + "), jednokrotny zapis wartości " + LogNumber(t[1]) + " s",
+                 CommaLogNumber(t[3], "%.0f") + "), jednokrotny zapis wartości " + CommaLogNumber(t[1]) +
+                 " s",
              "Matrix: pattern " + LogNumber(t[0]) + " s, elements and addition " + LogNumber(t[2]) + " s (" +
                  std::to_string(f.threads) + " threads, up to " + LogNumber(t[3], "%.0f") +
                  " elements a process), writing the values once " + LogNumber(t[1]) + " s");
@@ -63,12 +64,13 @@ void ReportProcesses(const Log& log) {
         MPI_Gather(mine, 2, MPI_DOUBLE, all.data(), 2, MPI_DOUBLE, 0, PETSC_COMM_WORLD);
     else
         all.assign(mine, mine + 2);
-    std::string memory, cpu;
+    std::string memory, cpu, cpuPl;
     for (size_t r = 0; r < all.size() / 2; ++r) {
         memory.append(" ").append(LogNumber(all[2 * r], "%.0f"));
         cpu.append(" ").append(LogNumber(all[2 * r + 1], "%.2f"));
+        cpuPl.append(" ").append(CommaLogNumber(all[2 * r + 1], "%.2f"));
     }
-    log.Line("Procesy: szczytowa pamięć [MB]" + memory + "; czas procesora [s]" + cpu,
+    log.Line("Procesy: szczytowa pamięć [MB]" + memory + "; czas procesora [s]" + cpuPl,
              "Processes: peak resident memory [MB]" + memory + "; processor time [s]" + cpu);
 }
 
@@ -172,7 +174,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
         VecRestoreArray(solution.v, &x);
         const SolveFigures f = solver->LastSolve();
         say.Line("Schemat " + std::to_string(sc.number) + ": iteracji " + std::to_string(f.iterations) +
-                     ", residuum względne " + LogNumber(f.residual),
+                     ", residuum względne " + CommaLogNumber(f.residual),
                  "Scheme " + std::to_string(sc.number) + ": " + std::to_string(f.iterations) +
                      " iterations, relative residual " + LogNumber(f.residual));
         take(s, solution.v);
@@ -181,8 +183,9 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     cpu[3] = ProcessorSeconds();
     // On a busy machine the wall times above are those of a process that got
     // a share of a core: its processor time in each stage beside them.
-    say.Line("Czas procesora (proces 0): składanie " + LogNumber(cpu[1] - cpu[0]) + " s, uwarunkowanie " +
-                 LogNumber(cpu[2] - cpu[1]) + " s, rozwiązanie " + LogNumber(cpu[3] - cpu[2]) + " s",
+    say.Line("Czas procesora (proces 0): składanie " + CommaLogNumber(cpu[1] - cpu[0]) +
+                 " s, uwarunkowanie " + CommaLogNumber(cpu[2] - cpu[1]) + " s, rozwiązanie " +
+                 CommaLogNumber(cpu[3] - cpu[2]) + " s",
              "Processor time (process 0): assembly " + LogNumber(cpu[1] - cpu[0]) + " s, preconditioner " +
                  LogNumber(cpu[2] - cpu[1]) + " s, solution " + LogNumber(cpu[3] - cpu[2]) + " s");
     ReportProcesses(say);

@@ -20,6 +20,11 @@ std::string Num(int v) {
     return std::to_string(v);
 }
 
+// "na 1 elemencie", "na 3 elementach".
+std::string OnElements(int n) {
+    return PolishCount(n, "elemencie", "elementach", "elementach");
+}
+
 // The entries an element's word names, by kind (the first of each kind).
 struct Named {
     int ordinal[9] = {};
@@ -53,8 +58,8 @@ const NonlinearEntry& Entry(const Model& m, int ordinal) {
 
 // The element and its type, as the refusals name them.
 std::string ElementNamed(const Model& m, int number, bool polish) {
-    return (polish ? "element nr " : "element no. ") + Num(number) + " (" + TypeRowOf(m.Elem(number).type)->name +
-           ")";
+    return (polish ? "element nr " : "element no. ") + Num(number) + " (" +
+           TypeRowOf(m.Elem(number).type)->name + ")";
 }
 
 [[noreturn]] void RefuseMaterialNonlinearity(const Model& m, int number, int entry, int kind) {
@@ -62,8 +67,8 @@ std::string ElementNamed(const Model& m, int number, bool polish) {
     // names it in its cell 3, an element never names it itself.
     if (kind == KindCharacteristic)
         throw ModuleError(CodeAnalysisKind,
-                          "Wpis nieliniowy nr " + Num(entry) +
-                              " (charakterystyka) wskazuje sam element (" + ElementNamed(m, number, true) +
+                          "Wpis nieliniowy nr " + Num(entry) + " (charakterystyka) wskazuje sam element (" +
+                              ElementNamed(m, number, true) +
                               "): charakterystykę wskazuje wpis „Fizyczna” w komórce 3, a element wskazuje "
                               "ten wpis",
                           "Nonlinear entry no. " + Num(entry) +
@@ -136,14 +141,13 @@ SpringCurve::Sense SenseOf(const NonlinearEntry& e, int ordinal) {
     const double d = e.cell[0], k = e.cell[1];
     if (d != -1 && d != -2 && d != -3)
         RefuseEntry(CodeModelData, ordinal,
-                    "kierunek (komórka 1 =" + FormatE(d, 12) +
+                    "kierunek (komórka 1 =" + CommaE(d, 12) +
                         ") nie jest żadnym z „Compression”, „Extension”, „Symmetry”",
                     "the direction (cell 1 =" + FormatE(d, 12) +
                         ") is none of \"Compression\", \"Extension\", \"Symmetry\"");
     if (!(k <= -1 && k >= -11 && k == std::floor(k)))
         RefuseEntry(CodeModelData, ordinal,
-                    "kryterium (komórka 2 =" + FormatE(k, 12) +
-                        ") nie jest żadnym z listy (SigmaX … Rankine)",
+                    "kryterium (komórka 2 =" + CommaE(k, 12) + ") nie jest żadnym z listy (SigmaX … Rankine)",
                     "the criterion (cell 2 =" + FormatE(k, 12) + ") is none of the list (SigmaX … Rankine)");
     if (d == -1) return SpringCurve::CompressionOnly;
     if (d == -2) return SpringCurve::TensionOnly;
@@ -307,13 +311,14 @@ std::unique_ptr<Element> PDeltaIgnored(const Build& b) {
 // naming the element and the combination.
 void RefuseLargeQuadraticTriangleShell(const Build& b) {
     if (b.type != TRSHELL || b.c.model.Elem(b.number).Order() != 2) return;
-    throw ModuleError(CodeElementType,
-                      "Element nr " + Num(b.number) +
-                          " (TR-SHELL rzędu 2): duże przemieszczenia sześciowęzłowego trójkąta powłokowego nie są "
-                          "liczone; użyj TR-SHELL rzędu 1 albo QU-SHELL",
-                      "Element no. " + Num(b.number) +
-                          " (TR-SHELL of order 2): large displacements of the 6-node shell triangle are not "
-                          "computed; use TR-SHELL of order 1 or QU-SHELL");
+    throw ModuleError(
+        CodeElementType,
+        "Element nr " + Num(b.number) +
+            " (TR-SHELL rzędu 2): duże przemieszczenia sześciowęzłowego trójkąta powłokowego nie są "
+            "liczone; użyj TR-SHELL rzędu 1 albo QU-SHELL",
+        "Element no. " + Num(b.number) +
+            " (TR-SHELL of order 2): large displacements of the 6-node shell triangle are not "
+            "computed; use TR-SHELL of order 1 or QU-SHELL");
 }
 
 // A plastic shell, plane element or solid: its layers inside the
@@ -428,7 +433,8 @@ std::unique_ptr<Element> Make(const ElementContext& c, int number, Zones& zones,
     for (const Choice& choice : Choices)
         if (choice.family == family && choice.geometry == geometry && choice.response == response)
             if (auto e = choice.make(build)) return e;
-    if (response == Response::Physical) RefuseMaterialNonlinearity(m, number, n.ordinal[KindPhysical], KindPhysical);
+    if (response == Response::Physical)
+        RefuseMaterialNonlinearity(m, number, n.ordinal[KindPhysical], KindPhysical);
     throw ModuleError(CodeElementType,
                       "Element nr " + Num(number) + " (" + TypeRowOf(type)->name +
                           "): duże przemieszczenia tego typu nie są liczone",
@@ -447,27 +453,27 @@ std::vector<std::unique_ptr<Element>> BuildNonlinearElements(const ElementContex
     for (int e = 1; e <= m.elementCount; ++e)
         list.push_back(Make(c, e, zones, notes));
     if (notes.count("pdelta-ignored"))
-        log.Line(
-            "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
-            "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
+        log.Line("P-Delta działa tylko na pręty: pominięto go na " + OnElements(notes["pdelta-ignored"]),
+                 "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) +
+                     " elements");
     if (notes.count("support-small"))
         log.Line("Sprężyny podporowe BRZEG-3D z charakterystyką są liczone w małych przemieszczeniach (" +
                      Num(notes["support-small"]) + ")",
                  "BRZEG-3D support springs of a characteristic are computed in small displacements (" +
                      Num(notes["support-small"]) + ")");
     if (notes.count("friction-left-out"))
-        log.Line("Tarcie działa tylko na elementy FRICT: pominięto je na " + Num(notes["friction-left-out"]) +
-                     " elementach",
+        log.Line("Tarcie działa tylko na elementy FRICT: pominięto je na " +
+                     OnElements(notes["friction-left-out"]),
                  "Friction acts on FRICT elements only: it was left out on " +
                      Num(notes["friction-left-out"]) + " elements");
     if (notes.count("curve-left-out"))
         log.Line("Sprężystość sprężyny działa tylko na elementy SPRING i BRZEG-3D: pominięto ją na " +
-                     Num(notes["curve-left-out"]) + " elementach",
+                     OnElements(notes["curve-left-out"]),
                  "A spring stiffness acts on SPRING and BRZEG-3D elements only: it was left out on " +
                      Num(notes["curve-left-out"]) + " elements");
     if (notes.count("contact-left-out"))
         log.Line("Kontakt działa tylko na elementy CONTACT: pominięto go na " +
-                     Num(notes["contact-left-out"]) + " elementach",
+                     OnElements(notes["contact-left-out"]),
                  "Contact acts on CONTACT elements only: it was left out on " +
                      Num(notes["contact-left-out"]) + " elements");
     return list;

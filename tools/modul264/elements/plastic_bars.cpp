@@ -464,11 +464,16 @@ void LogPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, in
         return;
     }
     std::sort(yielded.begin(), yielded.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::string list;
-    for (size_t i = 0; i < yielded.size() && i < 20; ++i)
-        list += (i ? ", " : "") + std::to_string(yielded[i].second) + ": " + Number(yielded[i].first, "%.4g");
+    // The Polish list parts its items with semicolons: its values hold the
+    // decimal comma.
+    std::string list, listPl;
+    for (size_t i = 0; i < yielded.size() && i < 20; ++i) {
+        const std::string e = std::to_string(yielded[i].second);
+        list += (i ? ", " : "") + e + ": " + Number(yielded[i].first, "%.4g");
+        listPl += (i ? "; " : "") + e + ": " + CommaNumber(yielded[i].first, "%.4g");
+    }
     log.Line("Schemat " + Num(scheme) + ": uplastycznione elementy " + Num(static_cast<int>(yielded.size())) +
-                 ", największe zastępcze odkształcenia plastyczne (element: wartość) " + list,
+                 ", największe zastępcze odkształcenia plastyczne (element: wartość) " + listPl,
              "Scheme " + Num(scheme) + ": yielded elements " + Num(static_cast<int>(yielded.size())) +
                  ", largest equivalent plastic strains (element: value) " + list);
 }

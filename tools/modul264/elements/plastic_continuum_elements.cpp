@@ -493,15 +493,21 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<Element>>& ele
     const size_t shown = std::min<size_t>(largest.size(), 10);
     std::partial_sort(largest.begin(), largest.begin() + static_cast<long>(shown), largest.end(),
                       [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::string list;
+    // The Polish list parts its items with semicolons: its values hold the
+    // decimal comma.
+    std::string list, listPl;
     for (size_t i = 0; i < shown; ++i) {
-        list += (i ? ", " : "") + std::to_string(largest[i].second) + ": " + Number(largest[i].first, "%.4g");
+        const std::string e = std::to_string(largest[i].second);
+        list += (i ? ", " : "") + e + ": " + Number(largest[i].first, "%.4g");
+        listPl += (i ? "; " : "") + e + ": " + CommaNumber(largest[i].first, "%.4g");
     }
     const std::string n = std::to_string(largest.size()), s = std::to_string(scheme);
-    log.Line("Schemat " + s + ": odkształcenie plastyczne zastępcze w " + n +
-                 " elementach, największe (element: wartość) " + list,
-             "Scheme " + s + ": equivalent plastic strain in " + n +
-                 " elements, the largest (element: value) " + list);
+    log.Line(
+        "Schemat " + s + ": odkształcenie plastyczne zastępcze w " +
+            PolishCount(static_cast<long long>(largest.size()), "elemencie", "elementach", "elementach") +
+            ", największe (element: wartość) " + listPl,
+        "Scheme " + s + ": equivalent plastic strain in " + n + " elements, the largest (element: value) " +
+            list);
 }
 
 std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law) {

@@ -451,11 +451,12 @@ double ForecastResultsBytes(const Model& m, long long sets, long long loadBlocks
 void CheckResultsSpace(const std::string& path, double need) {
     const double free = FreeDiskBytes(FolderOf(path));
     if (free > 0 && need > free) {
-        std::string needText, freeText;
+        std::string needText, freeText, needPl, freePl;
         FormatSizes(need, free, needText, freeText);
+        CommaSizes(need, free, needPl, freePl);
         throw ModuleError(CodeWriteFailed,
-                          "Za mało miejsca na dysku na zbiór wyników " + path + ": potrzeba około " +
-                              needText + ", wolne " + freeText,
+                          "Za mało miejsca na dysku na zbiór wyników " + path + ": potrzeba około " + needPl +
+                              ", wolne " + freePl,
                           "Not enough disk space for the results file " + path + ": it needs about " +
                               needText + ", " + freeText + " are free");
     }

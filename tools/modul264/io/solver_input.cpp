@@ -142,9 +142,10 @@ void ReadCounts(LineReader& r, Model& m, long long lineLimit) {
     const double n = m.nodeCount,
                  least = std::max({22 * n, 283.0 * m.elementCount, m.schemeCount * (6 + 14 * n)});
     if (least > static_cast<double>(r.Remaining())) {
-        std::string need, have;
+        std::string need, have, needPl, havePl;
         FormatSizes(least, static_cast<double>(r.Remaining()), need, have);
-        r.Fail("liczniki wymagają co najmniej " + need + ", a po nich zbiór ma tylko " + have +
+        CommaSizes(least, static_cast<double>(r.Remaining()), needPl, havePl);
+        r.Fail("liczniki wymagają co najmniej " + needPl + ", a po nich zbiór ma tylko " + havePl +
                    " (zbiór urwany lub liczniki błędne)",
                "the counts call for at least " + need + ", but the file holds only " + have +
                    " after them (the file is cut short or the counts are wrong)");

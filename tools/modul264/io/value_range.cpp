@@ -19,13 +19,18 @@ bool SingleRange(double v) {
     return v == 0 || (std::fabs(v) >= FLT_MIN && std::fabs(v) <= FLT_MAX);
 }
 
+// A value out of range in the scientific form of the solver input, where
+// it was read; with the decimal comma in a Polish message.
 std::string ValueText(double v) {
     return FormatE(v, 12);
+}
+std::string CommaValueText(double v) {
+    return CommaE(v, 12);
 }
 
 [[noreturn]] void RefuseElement(int e, const std::string& pl, const std::string& en, double v) {
     throw ModuleError(CodeModelData,
-                      "Element nr " + std::to_string(e) + ": " + pl + " =" + ValueText(v) +
+                      "Element nr " + std::to_string(e) + ": " + pl + " =" + CommaValueText(v) +
                           " poza zakresem liczb pojedynczej precyzji",
                       "Element no. " + std::to_string(e) + ": " + en + " =" + ValueText(v) +
                           " is out of the range of single precision");
@@ -50,7 +55,7 @@ void CheckValueRanges(const Model& m) {
         for (int k = 0; k < 3; ++k)
             if (!(std::fabs(c[k]) <= CoordinateLimit))
                 throw ModuleError(CodeModelData,
-                                  "Węzeł nr " + std::to_string(n) + ": współrzędna" + ValueText(c[k]) +
+                                  "Węzeł nr " + std::to_string(n) + ": współrzędna" + CommaValueText(c[k]) +
                                       " poza zakresem ±1e18",
                                   "Node no. " + std::to_string(n) + ": the coordinate" + ValueText(c[k]) +
                                       " is out of the range ±1e18");
@@ -58,18 +63,19 @@ void CheckValueRanges(const Model& m) {
     for (const LoadScheme& s : m.schemes) {
         for (size_t i = 0; i < s.loads.size(); ++i)
             if (!SingleRange(s.loads[i]))
-                throw ModuleError(
-                    CodeModelData,
-                    "Schemat " + std::to_string(s.number) + ", węzeł nr " + std::to_string(i / 6 + 1) +
-                        ": wartość" + ValueText(s.loads[i]) + " poza zakresem liczb pojedynczej precyzji",
-                    "Scheme " + std::to_string(s.number) + ", node no. " + std::to_string(i / 6 + 1) +
-                        ": the value" + ValueText(s.loads[i]) + " is out of the range of single precision");
+                throw ModuleError(CodeModelData,
+                                  "Schemat " + std::to_string(s.number) + ", węzeł nr " +
+                                      std::to_string(i / 6 + 1) + ": wartość" + CommaValueText(s.loads[i]) +
+                                      " poza zakresem liczb pojedynczej precyzji",
+                                  "Scheme " + std::to_string(s.number) + ", node no. " +
+                                      std::to_string(i / 6 + 1) + ": the value" + ValueText(s.loads[i]) +
+                                      " is out of the range of single precision");
         for (const auto& row : s.timeRows)
             for (double v : row)
                 if (!SingleRange(v))
                     throw ModuleError(CodeModelData,
                                       "Schemat " + std::to_string(s.number) + ": wartość funkcji czasu" +
-                                          ValueText(v) + " poza zakresem liczb pojedynczej precyzji",
+                                          CommaValueText(v) + " poza zakresem liczb pojedynczej precyzji",
                                       "Scheme " + std::to_string(s.number) + ": the time function value" +
                                           ValueText(v) + " is out of the range of single precision");
     }
@@ -84,7 +90,7 @@ void CheckValueRanges(const Model& m) {
             if (!SingleRange(iv.v[static_cast<size_t>(k)]))
                 throw ModuleError(CodeModelData,
                                   "Węzeł nr " + std::to_string(iv.node) + ": " + initialPl[iv.block] + " " +
-                                      DirectionName(k) + " =" + ValueText(iv.v[static_cast<size_t>(k)]) +
+                                      DirectionName(k) + " =" + CommaValueText(iv.v[static_cast<size_t>(k)]) +
                                       " poza zakresem liczb pojedynczej precyzji",
                                   "Node no. " + std::to_string(iv.node) + ": " + initialEn[iv.block] + " " +
                                       DirectionName(k) + " =" + ValueText(iv.v[static_cast<size_t>(k)]) +
@@ -135,7 +141,7 @@ void CheckNonlinearValueRanges(const Model& m) {
                 throw ModuleError(
                     CodeModelData,
                     "Wpis nieliniowy nr " + std::to_string(i + 1) + ", komórka " + std::to_string(k + 1) +
-                        ": wartość" + ValueText(v) + " poza zakresem liczb pojedynczej precyzji",
+                        ": wartość" + CommaValueText(v) + " poza zakresem liczb pojedynczej precyzji",
                     "Nonlinear entry no. " + std::to_string(i + 1) + ", cell " + std::to_string(k + 1) +
                         ": the value" + ValueText(v) + " is out of the range of single precision");
         }
@@ -148,8 +154,8 @@ void CheckNonlinearValueRanges(const Model& m) {
         if (m.nonlinear[i].kind == KindContact && !SingleRange(force))
             throw ModuleError(CodeModelData,
                               "Wpis nieliniowy nr " + std::to_string(i + 1) +
-                                  ", komórka 2: sztywność kontaktu razy rozmiar modelu" + ValueText(force) +
-                                  " poza zakresem liczb pojedynczej precyzji",
+                                  ", komórka 2: sztywność kontaktu razy rozmiar modelu" +
+                                  CommaValueText(force) + " poza zakresem liczb pojedynczej precyzji",
                               "Nonlinear entry no. " + std::to_string(i + 1) +
                                   ", cell 2: the contact stiffness times the model's size" +
                                   ValueText(force) + " is out of the range of single precision");
@@ -161,7 +167,7 @@ void CheckNonlinearValueRanges(const Model& m) {
         if (!SingleRange(s.lengthPerMm))
             throw ModuleError(CodeModelData,
                               "Przekrój nr " + std::to_string(s.ordinal) + " („" + s.text +
-                                  "”): długość na milimetr" + ValueText(s.lengthPerMm) +
+                                  "”): długość na milimetr" + CommaValueText(s.lengthPerMm) +
                                   " poza zakresem liczb pojedynczej precyzji",
                               "Section no. " + std::to_string(s.ordinal) + " (\"" + s.text +
                                   "\"): the length per millimetre" + ValueText(s.lengthPerMm) +
@@ -214,8 +220,8 @@ void BadValue::ThrowIfFound() const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!found_) return;
     throw ModuleError(CodeInternal,
-                      "Wynik poza zakresem liczb pojedynczej precyzji: " + pl_ + " =" + ValueText(value_) +
-                          "; zbioru wyników nie zapisano",
+                      "Wynik poza zakresem liczb pojedynczej precyzji: " + pl_ + " =" +
+                          CommaValueText(value_) + "; zbioru wyników nie zapisano",
                       "A result out of the range of single precision: " + en_ + " =" + ValueText(value_) +
                           "; no results file was written");
 }

@@ -1,6 +1,7 @@
 #include "solvers/assembly.h"
 
 #include "base/messages.h"
+#include "base/text_format.h"
 #include "base/threads.h"
 #include "elements/element_table.h"
 
@@ -64,9 +65,11 @@ FreedomMap NumberFreedoms(const ElementContext& c, const Log& log) {
     for (size_t i = 0; i < map.equation.size(); ++i)
         if (map.equation[i] >= 0) map.owner[static_cast<size_t>(map.equation[i])] = static_cast<int64_t>(i);
     if (orphans > 0) {
-        log.Line("Zablokowano " + std::to_string(orphans) +
-                     " swobodnych stopni swobody, których nie usztywnia żaden element (pierwszy: węzeł " +
-                     std::to_string(firstNode) + ", kierunek " + DirectionName(firstDof) + ")",
+        log.Line("Zablokowano " +
+                     PolishCount(orphans, "swobodny stopień swobody, którego",
+                                 "swobodne stopnie swobody, których", "swobodnych stopni swobody, których") +
+                     " nie usztywnia żaden element (pierwszy: węzeł " + std::to_string(firstNode) +
+                     ", kierunek " + DirectionName(firstDof) + ")",
                  "Fixed " + std::to_string(orphans) +
                      " free freedoms that no element stiffens (the first: node " + std::to_string(firstNode) +
                      ", direction " + DirectionName(firstDof) + ")");

@@ -1,6 +1,7 @@
 #include "solvers/assembly_target.h"
 
 #include "base/messages.h"
+#include "base/text_format.h"
 #include "base/threads.h"
 
 #include <algorithm>
@@ -194,8 +195,9 @@ const std::vector<UnstiffenedDirection>& EquationMatrix::Hold(const Model& m, co
     CheckLoadsAlong(m, map_, held_);
     HoldAlong(held_, map_, true, true, nullptr);
     if (!held_.empty())
-        log.Line("Zablokowano " + std::to_string(held_.size()) + " kierunków bez sztywności (pierwszy: " +
-                     DescribeDirection(map_, held_.front(), true) + ")",
+        log.Line("Zablokowano " +
+                     PolishCount(static_cast<long long>(held_.size()), "kierunek", "kierunki", "kierunków") +
+                     " bez sztywności (pierwszy: " + DescribeDirection(map_, held_.front(), true) + ")",
                  "Held " + std::to_string(held_.size()) + " directions without stiffness (the first: " +
                      DescribeDirection(map_, held_.front(), false) + ")");
     return held_;

@@ -1,6 +1,7 @@
 #include "solvers/distributed_matrix.h"
 
 #include "base/messages.h"
+#include "base/text_format.h"
 #include "base/threads.h"
 #include "solvers/process_group.h"
 #include "solvers/unstiffened.h"
@@ -337,7 +338,7 @@ void DistributedStiffness::Hold(const Log& log) {
     CheckPetsc(MatAssemblyBegin(a_, MAT_FINAL_ASSEMBLY), "MatAssemblyBegin");
     CheckPetsc(MatAssemblyEnd(a_, MAT_FINAL_ASSEMBLY), "MatAssemblyEnd");
     if (all > 0)
-        log.Line("Zablokowano " + std::to_string(all) + " kierunków bez sztywności",
+        log.Line("Zablokowano " + PolishCount(all, "kierunek", "kierunki", "kierunków") + " bez sztywności",
                  "Held " + std::to_string(all) + " directions without stiffness");
 }
 

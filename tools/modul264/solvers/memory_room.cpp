@@ -155,8 +155,9 @@ double AvailableMemory() {
 
 ModuleError MemoryRefusal(const std::string& whatPl, const std::string& whatEn, double need,
                           const Room& room) {
-    std::string needText, haveText;
+    std::string needText, haveText, needPl, havePl;
     FormatSizes(need, room.bytes, needText, haveText, 2);
+    CommaSizes(need, room.bytes, needPl, havePl, 2);
     struct Words {
         const char* pl;
         const char* en;
@@ -182,8 +183,7 @@ ModuleError MemoryRefusal(const std::string& whatPl, const std::string& whatEn, 
         en = " (bounded by " + en + ")";
     }
     return ModuleError(CodeOutOfMemory,
-                       "Za mało pamięci na " + whatPl + ": potrzeba " + needText + ", dostępne " + haveText +
-                           pl,
+                       "Za mało pamięci na " + whatPl + ": potrzeba " + needPl + ", dostępne " + havePl + pl,
                        "Not enough memory for " + whatEn + ": it needs " + needText + ", " + haveText +
                            " are available" + en);
 }

@@ -267,15 +267,17 @@ void ChooseDirect(Mat a, MumpsFactor& factor, PetscSetting& s, const Log& say) {
 
 // What a solve that failed means.
 [[noreturn]] void RefuseSolve(KSP ksp, KSPConvergedReason reason, int its, double residual, bool iterative) {
-    const std::string reached = LogNumber(residual), iterations = std::to_string(its);
+    const std::string reached = LogNumber(residual), reachedPl = CommaLogNumber(residual),
+                      iterations = std::to_string(its);
     // At the iteration limit the solver was on its way and more iterations
     // would do, unless after a hundred iterations or more the residual is
     // still not below the load's: no headway at all, as on a singular matrix
     // whose load a mechanism takes.
     if (reason == KSP_DIVERGED_ITS && (residual < 1 || its < 100))
         throw ModuleError(CodeEigensolver,
-                          "Rozwiązanie iteracyjne nie zbiegło się: po " + iterations +
-                              " iteracjach (ograniczenie liczby iteracji) residuum względne " + reached +
+                          "Rozwiązanie iteracyjne nie zbiegło się: po " +
+                              PolishCount(its, "iteracji", "iteracjach", "iteracjach") +
+                              " (ograniczenie liczby iteracji) residuum względne " + reachedPl +
                               "; zwiększ liczbę iteracji",
                           "The iterative solution did not converge: after " + iterations +
                               " iterations (the iteration limit) the relative residual is " + reached +
@@ -468,9 +470,9 @@ void ReportSubdomains(const SubdomainFigures& f, const Log& log) {
     double t[4] = {static_cast<double>(f.elements), static_cast<double>(f.nodes), static_cast<double>(f.held),
                    f.seconds};
     MPI_Allreduce(MPI_IN_PLACE, t, 4, MPI_DOUBLE, MPI_MAX, PETSC_COMM_WORLD);
-    log.Line("Podobszary BDDC: do " + LogNumber(t[0], "%.0f") + " elementów i " + LogNumber(t[1], "%.0f") +
-                 " węzłów na proces, zablokowanych kierunków do " + LogNumber(t[2], "%.0f") + ", macierze " +
-                 LogNumber(t[3]) + " s",
+    log.Line("Podobszary BDDC: do " + CommaLogNumber(t[0], "%.0f") + " elementów i " +
+                 CommaLogNumber(t[1], "%.0f") + " węzłów na proces, zablokowanych kierunków do " +
+                 CommaLogNumber(t[2], "%.0f") + ", macierze " + CommaLogNumber(t[3]) + " s",
              "BDDC subdomains: up to " + LogNumber(t[0], "%.0f") + " elements and " +
                  LogNumber(t[1], "%.0f") + " nodes a process, held directions up to " +
                  LogNumber(t[2], "%.0f") + ", matrices " + LogNumber(t[3]) + " s");
