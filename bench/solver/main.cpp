@@ -54,6 +54,10 @@
 // - assembly: the plate of --plate N shells (500 unless given) assembled
 //   on one process by the one global assembly on its threads, by the same
 //   scatter on one thread, and by the shares' row assembly.
+// - plastic_steps: the plane-stress cantilever of 70 x 14 and 80 x 16
+//   QU-PSN at 0.97 of its collapse load in 10, 20, 25, 33, 40 and 50
+//   steps, by Tresca and von Mises: each run's code and processor time and
+//   Tresca's over von Mises'.
 // None of these runs unless named with --only.
 //
 // Nonlinear statics (P-Delta and large displacements) of the 3D frame of
@@ -84,7 +88,8 @@ const std::vector<std::string>& CaseNames() {
         "frame3d_statics",   "frame3d_modes10", "frame2d_statics", "frame2d_newmark",    "spectrum",
         "nonlinear",         "pushover",        "portal",          "nonlinear_dynamics", "plastic",
         "plastic_criteria",  "plate_statics",   "block_statics",   "frame_mumps",        "frame_million",
-        "iterative_compare", "iterative_full",  "preconditioners", "distributed",        "assembly"};
+        "iterative_compare", "iterative_full",  "preconditioners", "distributed",        "assembly",
+        "plastic_steps"};
     return names;
 }
 
@@ -252,6 +257,7 @@ int main(int argc, char** argv) {
         }
     }
     if (Named("assembly")) AssemblyCase(plateSize > 0 ? plateSize : small ? 160 : 500);
+    if (Named("plastic_steps")) PlasticStepsCase(dir);
     if (frames && Wanted("frame2d_statics")) {
         const testziv::Model frame2d = small ? GridFrame(183, 183, 1, true) : GridFrame(578, 577, 1, true);
         RunCase("frame2d_statics", frame2d, Run::Statics, ccx, dir);

@@ -7,6 +7,10 @@
 // 80 x 16; --small 20 x 4 and 40 x 8): prints each run's processor time,
 // its iterations and its ratio to von Mises on the same mesh and load, with
 // the load average before and after each mesh and the threads.
+//
+// The step counts (named only): Tresca and von Mises on 70 x 14 and 80 x 16
+// at 0.97 of the collapse load in 10, 20, 25, 33, 40 and 50 steps: each
+// run's code and processor time, and Tresca's time over von Mises'.
 #include "../../tests/modul264/plastic_cantilever.h"
 #include "base/threads.h"
 #include "solver_bench.h"
@@ -61,6 +65,45 @@ void CriteriaOnMesh(int nx, int ny, const std::string& dir) {
 void PlasticCriteriaCase(int nx, int ny, const std::string& dir) {
     CriteriaOnMesh(nx, ny, dir);
     CriteriaOnMesh(2 * nx, 2 * ny, dir);
+}
+
+namespace {
+
+// One run of the cantilever at 0.97 of the collapse load in `steps`
+// Newton-Raphson steps (the last written, at most 50 iterations a step,
+// STOP, error norm 1e-6): its processor time, and its code and message.
+modul::RunTimes StepsRun(const std::string& name, int nx, int ny, int criterion, int steps,
+                         const std::string& dir) {
+    const std::string in = dir + "/" + name + ".ZIV", out = dir + "/" + name + ".WYN";
+    const std::string par = dir + "/AST1.TMP";
+    Write(in, CriterionCantilever(nx, ny, criterion, 0.97).Text());
+    long i[17] = {};
+    double r[8] = {};
+    i[2] = 1, i[3] = steps, i[4] = steps, i[6] = -50, i[10] = 1, i[13] = 1, r[6] = 1e-6;
+    Write(par, ParameterText(in, out, i, r));
+    modul::RunTimes t;
+    const modul::RunOutcome o = modul::RunModule(par, &t, true);
+    std::printf("%s.code: %d\n", name.c_str(), o.code);
+    if (o.code != 0) std::printf("%s.message: %s\n", name.c_str(), o.message.c_str());
+    std::printf("%s.total_cpu: %.3f s\n", name.c_str(), t.totalCpu);
+    return t;
+}
+
+} // namespace
+
+void PlasticStepsCase(const std::string& dir) {
+    for (const auto& [nx, ny] : {std::pair{70, 14}, std::pair{80, 16}}) {
+        const std::string size = std::to_string(nx) + "x" + std::to_string(ny);
+        std::printf("plastic_steps_%s.load_average_before: %s\n", size.c_str(), LoadAverage().c_str());
+        std::printf("plastic_steps_%s.threads: %d\n", size.c_str(), modul::WorkThreads());
+        for (const int steps : {10, 20, 25, 33, 40, 50}) {
+            const std::string name = "plastic_steps_" + size + "_" + std::to_string(steps);
+            const double mises = StepsRun(name + "_von_mises", nx, ny, 7, steps, dir).totalCpu;
+            const double tresca = StepsRun(name + "_tresca", nx, ny, 8, steps, dir).totalCpu;
+            std::printf("%s.tresca_cpu_over_von_mises: %.2f\n", name.c_str(), tresca / std::max(mises, 1e-9));
+        }
+        std::printf("plastic_steps_%s.load_average_after: %s\n", size.c_str(), LoadAverage().c_str());
+    }
 }
 
 } // namespace solverbench

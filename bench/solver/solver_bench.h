@@ -133,6 +133,10 @@ void PlasticCase(bool small, int ccxLimit, const std::string& dir);
 // von Mises, Tresca and Coulomb-Mohr: processor times and their ratios to
 // von Mises on each mesh.
 void PlasticCriteriaCase(int nx, int ny, const std::string& dir);
+// The cantilever of 70 x 14 and of 80 x 16 QU-PSN at 0.97 of its collapse
+// load in 10 to 50 steps, by Tresca and von Mises: each run's code and
+// processor time, and their ratio.
+void PlasticStepsCase(const std::string& dir);
 void SpectrumCase(bool small);
 
 // What one run of the program did, from its log and its status file.
