@@ -812,7 +812,10 @@ void TextResultsReader::CheckResultBlocks() const {
                  .arg(PolishCount(h.Sets, "zestaw", "zestawy", "zestawów"))
                  .arg(PolishCount(T, "typie", "typy", "typów")),
              QStringLiteral("%1 $ Gr blocks, %2 expected (%3 sets of %4 types)")
-                 .arg(m.Results.size()).arg(expectedBlocks).arg(h.Sets).arg(T));
+                 .arg(m.Results.size())
+                 .arg(expectedBlocks)
+                 .arg(h.Sets)
+                 .arg(T));
     // The blocks of a set must follow its "$1" line and precede the next one.
     for (int k = 0; k < h.Sets; ++k)
         for (int b = 0; b < T; ++b) {

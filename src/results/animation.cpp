@@ -223,10 +223,11 @@ void DisplacementAnimation::Step() {
                 Finish();
                 return;
             }
-            host_.Message(store_.Language == 1
-                              ? QStringLiteral("Animation cut to %1 frames: not enough memory.").arg(captured_)
-                              : QStringLiteral("Animacja skrócona do %1: brak pamięci.")
-                                    .arg(PolishCount(captured_, "klatki", "klatek", "klatek")));
+            host_.Message(
+                store_.Language == 1
+                    ? QStringLiteral("Animation cut to %1 frames: not enough memory.").arg(captured_)
+                    : QStringLiteral("Animacja skrócona do %1: brak pamięci.")
+                          .arg(PolishCount(captured_, "klatki", "klatek", "klatek")));
             StartPlayback();
             return;
         }

@@ -53,7 +53,8 @@ const Allowed Places[] = {
      "the solver input's fields, written with the point their format fixes"},
     {"src/analysis/sap4_export.cpp", "a conversion of the standard library", 2,
      "fields of the SAP IV input file, written with the point"},
-    {"src/analysis/sap4_export.cpp", PointInText, 8, "fields of the SAP IV input file, written with the point"},
+    {"src/analysis/sap4_export.cpp", PointInText, 8,
+     "fields of the SAP IV input file, written with the point"},
     {"src/analysis/run_parameters.cpp", "a conversion of the standard library", 1,
      "an integer (the accelerogram's sample count) into the parameter file"},
     {"src/analysis/run_parameters.cpp", PointInText, 5,
@@ -75,23 +76,29 @@ const Allowed Places[] = {
      "reading a factor typed with the decimal comma (a reading, not a text shown)"},
     // Texts whose point is not a decimal mark of a Polish text.
     {"src/editor/command_setups.cpp", PointInText, 1,
-     "the English prompt of the division by a coefficient (\"from 0.0 to 1.0\"); the Polish one has the comma"},
-    {"src/results/chart_markers.cpp", PointInText, 1, "the English \"M = 0.0\"; the Polish one has the comma"},
+     "the English prompt of the division by a coefficient (\"from 0.0 to 1.0\"); the Polish one has the "
+     "comma"},
+    {"src/results/chart_markers.cpp", PointInText, 1,
+     "the English \"M = 0.0\"; the Polish one has the comma"},
     {"src/results/report_page.cpp", PointInText, 1,
      "the English note of the report page (\"(*0.9)\"); the Polish one has the comma"},
     {"src/results/steel_section_defaults.cpp", PointInText, 5,
-     "the English names of the buckling-curve rows (\"h/b > 1.2\"), and the table number \"6.2\" of EN 1993-1-1 "
+     "the English names of the buckling-curve rows (\"h/b > 1.2\"), and the table number \"6.2\" of EN "
+     "1993-1-1 "
      "in both languages"},
-    {"src/results/steel_check.cpp", PointInText, 2, "the table number \"3.1\" of EN 1993-1-1 in both languages"},
+    {"src/results/steel_check.cpp", PointInText, 2,
+     "the table number \"3.1\" of EN 1993-1-1 in both languages"},
     {"src/results/ui/scheme_calculator_window.cpp", PointInText, 1,
      "the clause numbers \"6.10a/6.10b\" and the table \"A1.1\" of EN 1990"},
     {"src/register/material_catalogue.cpp", PointInText, 5,
-     "the catalogue's grade names (\"fi 5.5÷40 mm\", \"PN-EN-338.2004\"), which become register cells and the "
+     "the catalogue's grade names (\"fi 5.5÷40 mm\", \"PN-EN-338.2004\"), which become register cells and "
+     "the "
      "model file's text as the standards name them"},
     {"src/register/ui/material_window.cpp", PointInText, 1, "the standard's name \"PN-EN-338.2004\""},
     {"src/core/startup.h", PointInText, 1, "the program's version in its caption (\"v.0.29\")"},
     {"src/core/ui/about_box.cpp", PointInText, 1, "the program's version"},
-    {"src/editor/model_paste.cpp", PointInText, 1, "the model file versions \"ver. 0.85.\" and \"ver. 0.86.\""},
+    {"src/editor/model_paste.cpp", PointInText, 1,
+     "the model file versions \"ver. 0.85.\" and \"ver. 0.86.\""},
     {"src/editor/ui/model_window_layout.cpp", PointInText, 1,
      "a sample whose width sizes the read-out panel; it is measured, never shown"},
     {"src/solidview/section_outline_tables.cpp", PointInText, 26,
@@ -231,11 +238,12 @@ TEST(DecimalMarks, TheScanFindsEachWayOfWritingAReal) {
             EXPECT_TRUE(found.contains(QString::fromUtf8(c.Way)) && found.size() == 1)
                 << c.Code << " -> " << found.keys().join(QStringLiteral("; ")).toStdString();
         else
-            EXPECT_TRUE(found.isEmpty()) << c.Code << " -> " << found.keys().join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(found.isEmpty())
+                << c.Code << " -> " << found.keys().join(QStringLiteral("; ")).toStdString();
     }
     // A literal over several lines and a block comment over several lines.
-    const QMap<QString, QStringList> found =
-        WaysIn(QStringLiteral("/* a comment\n 1.5 \"2.5\" */ QString t = QStringLiteral(\"od 0.0\"\n \"do 1,0\");"));
+    const QMap<QString, QStringList> found = WaysIn(
+        QStringLiteral("/* a comment\n 1.5 \"2.5\" */ QString t = QStringLiteral(\"od 0.0\"\n \"do 1,0\");"));
     ASSERT_EQ(found.value(QString::fromLatin1(PointInText)).size(), 1);
     EXPECT_TRUE(found.value(QString::fromLatin1(PointInText))[0].startsWith(QStringLiteral("2: ")));
 }
@@ -243,7 +251,8 @@ TEST(DecimalMarks, TheScanFindsEachWayOfWritingAReal) {
 TEST(DecimalMarks, EveryRealShownGoesThroughTheNumberModuleOrIsListedWithItsReason) {
     const QString root = QStringLiteral(KELTA_SOURCE_DIR);
     QMap<QString, QStringList> found;
-    QDirIterator it(root + QStringLiteral("/src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root + QStringLiteral("/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString file = path.mid(root.size() + 1);
@@ -261,7 +270,8 @@ TEST(DecimalMarks, EveryRealShownGoesThroughTheNumberModuleOrIsListedWithItsReas
     for (auto f = found.cbegin(); f != found.cend(); ++f)
         EXPECT_EQ(allowed.value(f.key(), 0), int(f.value().size()))
             << f.key().toStdString() << ":\n  " << f.value().join(QStringLiteral("\n  ")).toStdString()
-            << "\nshow a real through the number module (core/numbers.h), whose window forms take the decimal "
+            << "\nshow a real through the number module (core/numbers.h), whose window forms take the "
+               "decimal "
                "comma; write a Polish text's numbers with the comma; or list the place here with its reason";
     for (const Allowed& a : Places)
         EXPECT_TRUE(found.contains(Key(QString::fromUtf8(a.File), QString::fromUtf8(a.Way))))
