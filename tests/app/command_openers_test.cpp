@@ -138,6 +138,30 @@ TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
     EXPECT_EQ(store.Obj(line).Divisions, 7);
 }
 
+// "Dziel linię współczynnikiem" asks for the fraction with the decimal mark
+// of the language: the comma in Polish, the point in English.
+TEST_F(CommandOpeners, DivisionByACoefficientAsksForTheFractionInTheLanguagesDecimalMark) {
+    Line();
+    const struct {
+        uint8_t Language;
+        const char* Caption;
+        const char* Hint;
+    } cases[] = {
+        {0, "Współczynnik", "Podaj współczynnik podziału linii od 0,0 do 1,0"},
+        {1, "Coefficient", "Set up divide coefficient of line from 0.0 to 1.0"},
+    };
+    for (const auto& c : cases) {
+        store.Language = c.Language;
+        Click(Ribbon::Dziellinie1);
+        TForm7& w = Commands();
+        ASSERT_TRUE(w.IsOpen());
+        EXPECT_EQ(w.Command(), DivideByCoefficient);
+        EXPECT_TRUE(w.Edit1->isVisible());
+        EXPECT_EQ(w.Label7->text(), QString::fromUtf8(c.Caption));
+        EXPECT_EQ(w.Edit1->toolTip(), QString::fromUtf8(c.Hint));
+    }
+}
+
 // The division ticks "Podziału linii": the marks of the new division show.
 TEST_F(CommandOpeners, DivisionShowsTheDivisionMarks) {
     const int line = Line();
