@@ -6,7 +6,8 @@
 // themselves, and fails on any place not listed below with its reason (a
 // text file's own format, an English text, a clause number of a standard).
 // A new Polish message with a point, or a real formatted outside the
-// number module, fails here, named by file and line.
+// number module, fails here, named by file and line; so does a Polish
+// count whose noun keeps one form whatever the count.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,11 @@ const Way Ways[] = {
 // A text of the program that holds a number with a decimal point.
 const char* const PointInText = "a text with a decimal point";
 const QRegularExpression DecimalPoint(QStringLiteral(R"(\d\.\d)"));
+// A Polish text that counts with a noun of one fixed form ("%1 węzłów"),
+// where the count asks for "1 węzeł", "3 węzły", "5 węzłów": PolishCount
+// (core/language.h) gives the form.
+const char* const FixedCount = "a count with a fixed noun form";
+const QRegularExpression FixedCountForm(QString::fromUtf8(R"(%\d+\s+[a-ząćęłńóśźż]*(ów|ych|ek)\b)"));
 
 // The places that do so anyway: the file (from the repository's root), the
 // way, how many lines show it, and why.
@@ -101,6 +108,9 @@ const Allowed Places[] = {
      "the model file versions \"ver. 0.85.\" and \"ver. 0.86.\""},
     {"src/editor/ui/model_window_layout.cpp", PointInText, 1,
      "a sample whose width sizes the read-out panel; it is measured, never shown"},
+    // Counts that never change: their noun's form is the one they take.
+    {"src/analysis/text_results.cpp", FixedCount, 1, "the longest line, 1048576 characters (\"znaków\")"},
+    {"src/core/model_file.cpp", FixedCount, 1, "the most segments of a line, 800000 (\"odcinków\")"},
     {"src/solidview/section_outline_tables.cpp", PointInText, 26,
      "the formulas of the sections' corners (\"-h/2+1.5t\"), read by the solid view, never shown"},
 };
@@ -181,7 +191,7 @@ QMap<QString, QStringList> WaysIn(const QString& text) {
     }();
     QMap<QString, QStringList> found;
     static const QRegularExpression any = [] {
-        QStringList all{DecimalPoint.pattern()};
+        QStringList all{DecimalPoint.pattern(), FixedCountForm.pattern()};
         for (const Way& w : Ways)
             all << QStringLiteral("(?:%1)").arg(QString::fromLatin1(w.Pattern));
         return QRegularExpression(all.join(QLatin1Char('|')));
@@ -194,11 +204,12 @@ QMap<QString, QStringList> WaysIn(const QString& text) {
         const QString shown = QStringLiteral("%1: %2").arg(line.Number).arg(code);
         for (size_t k = 0; k < patterns.size(); ++k)
             if (patterns[k].match(code).hasMatch()) found[QString::fromLatin1(Ways[k].Name)] << shown;
-        for (const QString& literal : line.Literals)
-            if (DecimalPoint.match(literal).hasMatch()) {
-                found[QString::fromLatin1(PointInText)] << shown;
-                break;
-            }
+        for (const auto& [form, way] : {std::pair{&DecimalPoint, PointInText}, {&FixedCountForm, FixedCount}})
+            for (const QString& literal : line.Literals)
+                if (form->match(literal).hasMatch()) {
+                    found[QString::fromLatin1(way)] << shown;
+                    break;
+                }
     }
     return found;
 }
@@ -223,6 +234,9 @@ TEST(DecimalMarks, TheScanFindsEachWayOfWritingAReal) {
         {"std::ostringstream out; out << v;", "a conversion of the standard library"},
         {"Tr(s, \"Długość 2.5 m\", \"Length 2,5 m\")", PointInText},
         {"QStringLiteral(\"mozna zmniejszyc o 10% (*0.9)\")", PointInText},
+        {"Tr(s, \"Wczytano %1 węzłów\", \"%1 nodes read\")", FixedCount},
+        {"QStringLiteral(\"... i %1 kolejnych\")", FixedCount},
+        {"QStringLiteral(\"do %12 klatek\")", FixedCount},
         // What is not a way: integers, the comma, a point in a comment or
         // outside a literal, a sentence's full stop after a number.
         {"QString::number(count)", nullptr},
@@ -230,6 +244,7 @@ TEST(DecimalMarks, TheScanFindsEachWayOfWritingAReal) {
         {"Tr(s, \"Długość 2,5 m\", \"Length 2,5 m\") // not 2.5", nullptr},
         {"/* \"0.5\" */ const double x = 0.5;", nullptr},
         {"QStringLiteral(\"Liczba obiektów = %1.\").arg(n)", nullptr},
+        {"QStringLiteral(\"i %1\").arg(PolishCount(n, \"inny\", \"inne\", \"innych\"))", nullptr},
         {"QLatin1Char('\"') + QStringLiteral(\"a\") + QLatin1Char('\"')", nullptr},
     };
     for (const auto& c : cases) {
@@ -272,7 +287,9 @@ TEST(DecimalMarks, EveryRealShownGoesThroughTheNumberModuleOrIsListedWithItsReas
             << f.key().toStdString() << ":\n  " << f.value().join(QStringLiteral("\n  ")).toStdString()
             << "\nshow a real through the number module (core/numbers.h), whose window forms take the "
                "decimal "
-               "comma; write a Polish text's numbers with the comma; or list the place here with its reason";
+               "comma; write a Polish text's numbers with the comma; take a Polish count's noun from "
+               "PolishCount "
+               "(core/language.h); or list the place here with its reason";
     for (const Allowed& a : Places)
         EXPECT_TRUE(found.contains(Key(QString::fromUtf8(a.File), QString::fromUtf8(a.Way))))
             << a.File << " | " << a.Way << ": listed, but not found";
