@@ -159,8 +159,9 @@ std::vector<CodeLine> CodeLines(const QString& text) {
         case String:
         case Char:
             line.Code += c;
-            if (c == QLatin1Char('\\')) {
-                if (i + 1 < text.size() && next != QLatin1Char('\n')) line.Code += next, literal += next;
+            if (c == QLatin1Char('\\') && i + 1 < text.size() && next != QLatin1Char('\n')) {
+                line.Code += next;
+                if (state == String) literal += next;
                 ++i;
             } else if (state == String && c == QLatin1Char('"')) {
                 line.Literals << literal;
@@ -190,20 +191,28 @@ QMap<QString, QStringList> WaysIn(const QString& text) {
         return p;
     }();
     QMap<QString, QStringList> found;
+    // One look at the whole text first: most files show no way at all (a
+    // decimal point is looked for inside quotes on one line).
     static const QRegularExpression any = [] {
-        QStringList all{DecimalPoint.pattern(), FixedCountForm.pattern()};
+        QStringList all{QStringLiteral(R"("[^"\n]*\d\.\d)"), FixedCountForm.pattern()};
         for (const Way& w : Ways)
             all << QStringLiteral("(?:%1)").arg(QString::fromLatin1(w.Pattern));
         return QRegularExpression(all.join(QLatin1Char('|')));
     }();
-    // One look at the whole text first: most files show no way at all.
+    static const QRegularExpression anyWay = [] {
+        QStringList all;
+        for (const Way& w : Ways)
+            all << QStringLiteral("(?:%1)").arg(QString::fromLatin1(w.Pattern));
+        return QRegularExpression(all.join(QLatin1Char('|')));
+    }();
     if (!any.match(text).hasMatch()) return found;
     for (const CodeLine& line : CodeLines(text)) {
         const QString code = line.Code.trimmed();
         if (code.isEmpty() || code.startsWith(QStringLiteral("#include"))) continue;
         const QString shown = QStringLiteral("%1: %2").arg(line.Number).arg(code);
-        for (size_t k = 0; k < patterns.size(); ++k)
-            if (patterns[k].match(code).hasMatch()) found[QString::fromLatin1(Ways[k].Name)] << shown;
+        if (anyWay.match(code).hasMatch())
+            for (size_t k = 0; k < patterns.size(); ++k)
+                if (patterns[k].match(code).hasMatch()) found[QString::fromLatin1(Ways[k].Name)] << shown;
         for (const auto& [form, way] : {std::pair{&DecimalPoint, PointInText}, {&FixedCountForm, FixedCount}})
             for (const QString& literal : line.Literals)
                 if (form->match(literal).hasMatch()) {
