@@ -470,8 +470,11 @@ bool Writer::Resolve() {
         for (size_t k = 0; k < shown; ++k)
             problems_.Monitor << Tr(lang_, m.Pl, m.En) + QString::number(m.Elements[k]);
         if (m.Elements.size() > shown)
-            problems_.Monitor
-                << Tr(lang_, "... i %1 dalszych", "... and %1 more").arg(m.Elements.size() - shown);
+            problems_.Monitor << (lang_ == LanguageEnglish
+                                      ? QStringLiteral("... and %1 more").arg(m.Elements.size() - shown)
+                                      : QStringLiteral("... i %1")
+                                            .arg(PolishCount(qint64(m.Elements.size() - shown), "dalszy",
+                                                             "dalsze", "dalszych")));
         if (!m.Elements.empty()) ok = false;
     }
     if (!ok) return false;

@@ -364,7 +364,11 @@ bool Writer::CheckMaterials() {
                 Tr(s_, "Nie podano materiału dla elementu nr ", "There is not material for element no. ") +
                 QString::number(e));
     }
-    if (missing > 100) Monitor(Tr(s_, "... i %1 kolejnych", "... and %1 more").arg(missing - 100));
+    if (missing > 100)
+        Monitor(s_.Language == LanguageEnglish
+                    ? QStringLiteral("... and %1 more").arg(missing - 100)
+                    : QStringLiteral("... i %1")
+                          .arg(PolishCount(missing - 100, "kolejny", "kolejne", "kolejnych")));
     return missing == 0;
 }
 
@@ -804,14 +808,15 @@ bool Writer::WriteSchemes() {
         if (info.TimeEntry && info.Rows != 0) {
             auto refuse = [&](long line) {
                 const QString text =
-                    lang_ == 1 ? QStringLiteral("Time function file %1, line %2: two numbers expected (%3 rows)")
-                                     .arg(timePath)
-                                     .arg(line)
-                                     .arg(info.Rows)
-                               : QStringLiteral("Zbiór funkcji czasu %1, wiersz %2: oczekiwano dwóch liczb (%3 wierszy)")
-                                     .arg(timePath)
-                                     .arg(line)
-                                     .arg(info.Rows);
+                    lang_ == 1
+                        ? QStringLiteral("Time function file %1, line %2: two numbers expected (%3 rows)")
+                              .arg(timePath)
+                              .arg(line)
+                              .arg(info.Rows)
+                        : QStringLiteral("Zbiór funkcji czasu %1, wiersz %2: oczekiwano dwóch liczb (%3)")
+                              .arg(timePath)
+                              .arg(line)
+                              .arg(PolishCount(info.Rows, "wiersz", "wiersze", "wierszy"));
                 ShowMessage(MessageKind::Error, text, mbOK);
                 Monitor(text);
                 return false;

@@ -806,10 +806,16 @@ void TextResultsReader::CheckResultBlocks() const {
     const long long expectedBlocks = (long long)h.Sets * T;
     if ((long long)m.Results.size() != expectedBlocks)
         Fail(m.Results.empty() ? 0 : m.Results.back().Line,
-             QStringLiteral("%1 bloków $ Gr, oczekiwano %2 (%3 zestawów po %4 typów)")
-                 .arg(m.Results.size()).arg(expectedBlocks).arg(h.Sets).arg(T),
+             QStringLiteral("%1 $ Gr, oczekiwano %2 (%3 po %4)")
+                 .arg(PolishCount(qint64(m.Results.size()), "blok", "bloki", "bloków"))
+                 .arg(expectedBlocks)
+                 .arg(PolishCount(h.Sets, "zestaw", "zestawy", "zestawów"))
+                 .arg(PolishCount(T, "typie", "typy", "typów")),
              QStringLiteral("%1 $ Gr blocks, %2 expected (%3 sets of %4 types)")
-                 .arg(m.Results.size()).arg(expectedBlocks).arg(h.Sets).arg(T));
+                 .arg(m.Results.size())
+                 .arg(expectedBlocks)
+                 .arg(h.Sets)
+                 .arg(T));
     // The blocks of a set must follow its "$1" line and precede the next one.
     for (int k = 0; k < h.Sets; ++k)
         for (int b = 0; b < T; ++b) {

@@ -97,7 +97,10 @@ QString NamesOutsideUtf8Notice(const QString& folder, int language) {
     for (size_t k = 0; k < names.size() && k < Shown; ++k)
         shown << QStringLiteral("\"%1\"").arg(LineControlsShown(cp1250::Decode(names[k])));
     if (names.size() > Shown)
-        shown << Tr(language, "i %1 innych", "and %1 more").arg(qulonglong(names.size() - Shown));
+        shown << (language == LanguageEnglish
+                      ? QStringLiteral("and %1 more").arg(qulonglong(names.size() - Shown))
+                      : QStringLiteral("i %1").arg(
+                            PolishCount(qint64(names.size() - Shown), "inny", "inne", "innych")));
     return Tr(language,
               "Folder \"%1\" zawiera pliki, których nazwy nie są zapisane w UTF-8, lecz np. w stronie "
               "kodowej Windows-1250, w której czytają się: %2. Program przekazuje nazwy plików tylko w "

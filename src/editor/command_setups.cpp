@@ -138,7 +138,7 @@ std::optional<GroupWindowSetup> GroupSetup(GroupTrigger trigger, const GroupSetu
         break;
     case DivideByCoefficient:
         s.Edit = GroupEditSetup{Bi("Współczynnik", "Coefficient"),
-                                Bi("Podaj współczynnik podziału linii od 0.0 do 1.0",
+                                Bi("Podaj współczynnik podziału linii od 0,0 do 1,0",
                                    "Set up divide coefficient of line from 0.0 to 1.0"),
                                 std::nullopt};
         s.ObjectFilter = LinesFilter;

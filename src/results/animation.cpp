@@ -13,6 +13,7 @@
 #endif
 
 #include "core/element_types.h"
+#include "core/language.h"
 #include "core/model_store.h"
 #include "results/element_values.h"
 #include "results/node_values.h"
@@ -222,9 +223,11 @@ void DisplacementAnimation::Step() {
                 Finish();
                 return;
             }
-            host_.Message(store_.Language == 1
-                              ? QStringLiteral("Animation cut to %1 frames: not enough memory.").arg(captured_)
-                              : QStringLiteral("Animacja skrócona do %1 klatek: brak pamięci.").arg(captured_));
+            host_.Message(
+                store_.Language == 1
+                    ? QStringLiteral("Animation cut to %1 frames: not enough memory.").arg(captured_)
+                    : QStringLiteral("Animacja skrócona do %1: brak pamięci.")
+                          .arg(PolishCount(captured_, "klatki", "klatek", "klatek")));
             StartPlayback();
             return;
         }

@@ -155,7 +155,7 @@ StripForceTexts StripForceReport(const StripForces& f, int c, const QString& for
     const QString len = length.trimmed();
     const QString perLength = force + QStringLiteral("/") + len;
     if (c >= 10 && c <= 12) {
-        s.M = QStringLiteral("M = 0.0");
+        s.M = language == 1 ? QStringLiteral("M = 0.0") : QStringLiteral("M = 0,0");
         s.N = QStringLiteral("T = ") + num::FormatGeneralComma(f.N, 3) + perLength;
     } else {
         s.M = QStringLiteral("M = ") + num::FormatGeneralComma(f.M, 3) + force + len + QStringLiteral("/") + len;

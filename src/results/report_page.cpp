@@ -28,11 +28,11 @@ const std::vector<ReportField> Fields = {
     {"PRLabel1",   64,  16, 433, 30, 20, false, "Pret rozciagany/sciskany osiowo"},
     {"PRLabel54",  64,  44, 436, 30, 12, false, "EC3 PN-EN 1993-1-1. Projektowanie konstrukcji stalowych"},
     {"PRImage3",   24, 116, 193, 161, 0, false, "", F::Picture},
-    {"PRLabel4",  207, 130,  58, 25, 12, true,  "100.0"},
+    {"PRLabel4",  207, 130,  58, 25, 12, true,  "100,0"},
     {"PRLabel10", 271, 130,  26, 30, 12, false, "kN"},
-    {"PRLabel6",  160, 204,  41, 25, 12, true,  "100.0"},
+    {"PRLabel6",  160, 204,  41, 25, 12, true,  "100,0"},
     {"PRLabel12", 207, 204,  18, 30, 12, false, "m"},
-    {"PRLabel5",   80, 260,  57, 25, 12, true,  "100.0"},
+    {"PRLabel5",   80, 260,  57, 25, 12, true,  "100,0"},
     {"PRLabel11", 143, 260,  26, 30, 12, false, "kN"},
     {"PRImage2",   24, 291, 193, 161, 0, false, "", F::Picture},
     {"PRLabel55", 140, 298,  41, 25, 12, true,  "0,0"},
@@ -315,7 +315,7 @@ QStringList CompressionNoteLines(uint8_t language) {
             "",
             "Dla pretow skratowania dlugosc",
             "wyboczeniowa w plaszczyznie Lwy ",
-            "mozna zmniejszyc o 10% (*0.9)",
+            "mozna zmniejszyc o 10% (*0,9)",
             ""};
 }
 

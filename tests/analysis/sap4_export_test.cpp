@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis/sap4_export.h"
 #include "analysis_fixture.h"
@@ -602,6 +603,23 @@ TEST(Sap4Digits, EachFieldIsCheckedInItsOwnCardsForm) {
         EXPECT_TRUE(t.messages.texts.back().startsWith(
             QString::fromUtf8("Eksport do SAP4 przerwano: %1 = ").arg(QString::fromUtf8(c.refused))))
             << t.messages.texts.back().toStdString();
+    }
+}
+
+// A long list of elements without a property stops at a thousand lines; the
+// line that counts the rest gives the count the form it takes in Polish.
+TEST_F(Sap4, TheRestOfALongListIsCountedInItsForm) {
+    for (const auto& [elements, text] : {std::pair{1001, "... i 1 dalszy"}, {1003, "... i 3 dalsze"},
+                                         {1012, "... i 12 dalszych"}}) {
+        Sap4Model t;
+        t.Node(0, 0, 0);
+        t.Node(1, 0, 0);
+        const int sct = t.Entry(2, 2, "Pret", {"0,001"});
+        for (int k = 0; k < elements; ++k)
+            t.Attach(t.Element(test::Truss, {1, 2}), sct);
+        EXPECT_FALSE(EksportToSAP4(t.s, t.nb).Ok);
+        ASSERT_GT(t.monitor.lines.size(), 1000);
+        EXPECT_EQ(t.monitor.lines[1000], QString::fromUtf8(text));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <random>
+#include <utility>
 
 #include "analysis/solver_input.h"
 #include "analysis/text_fields.h"
@@ -301,6 +302,18 @@ TEST(SolverInput, ManyElementsWithoutMaterialAreCountedAfterTheFirstHundred) {
     EXPECT_EQ(m.monitor.lines.count(), 100 + 1 + 2);
     EXPECT_EQ(m.monitor.lines[99], QString::fromUtf8("Nie podano materiału dla elementu nr 100"));
     EXPECT_EQ(m.monitor.lines[100], "... i 30 kolejnych");
+    // The remainder takes the form its count asks for.
+    for (const auto& [elements, text] : {std::pair{101, "... i 1 kolejny"}, {103, "... i 3 kolejne"}}) {
+        AnalysisModel few;
+        few.Material();
+        few.Schemes(0);
+        const int p = few.Node(0, 0, 0), q = few.Node(1, 0, 0);
+        for (int k = 0; k < elements; ++k)
+            few.Element(Spring, {p, q}, 0);
+        EXPECT_FALSE(EksportToKelta(few.s, few.nb).Ok);
+        ASSERT_GT(few.monitor.lines.count(), 100);
+        EXPECT_EQ(few.monitor.lines[100], text);
+    }
 }
 
 namespace {

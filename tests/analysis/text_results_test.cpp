@@ -436,5 +436,19 @@ TEST(TextResults, IntegersReadWholeOrNotAtAll) {
         EXPECT_FALSE(ParseResultInt(bad, v)) << bad;
 }
 
+// A result block missing is told with each count in the form it takes.
+TEST(TextResults, AMissingResultBlockIsToldWithTheCountsInTheirForms) {
+    const QByteArray good = test::SmallFrame().Text();
+    Parsed p(Edit(good, "", "$ Gr WYNIKI", "# Gr WYNIKI"));
+    try {
+        ReadAll(p.reader);
+        ADD_FAILURE() << "accepted";
+    } catch (const TextResultsError& e) {
+        // Two sets of two types make four blocks; three are left.
+        EXPECT_EQ(e.WhatPl, QString::fromUtf8("3 bloki $ Gr, oczekiwano 4 (2 zestawy po 2 typy)"));
+        EXPECT_EQ(e.WhatEn, QString::fromUtf8("3 $ Gr blocks, 4 expected (2 sets of 2 types)"));
+    }
+}
+
 } // namespace
 } // namespace kelta

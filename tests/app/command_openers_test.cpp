@@ -138,6 +138,33 @@ TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
     EXPECT_EQ(store.Obj(line).Divisions, 7);
 }
 
+// "Dziel linię współczynnikiem" asks for the fraction with the decimal mark
+// of the language: the comma in Polish, the point in English, also after
+// the language is switched by the main window's menu while it is open.
+TEST_F(CommandOpeners, DivisionByACoefficientAsksForTheFractionInTheLanguagesDecimalMark) {
+    Line();
+    windows.Form1->Polish1->trigger();
+    Click(Ribbon::Dziellinie1);
+    TForm7& w = Commands();
+    ASSERT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.Command(), DivideByCoefficient);
+    EXPECT_TRUE(w.Edit1->isVisible());
+    const struct {
+        QAction* Choice;
+        const char* Caption;
+        const char* Hint;
+    } cases[] = {
+        {windows.Form1->Polish1, "Współczynnik", "Podaj współczynnik podziału linii od 0,0 do 1,0"},
+        {windows.Form1->English1, "Coefficient", "Set up divide coefficient of line from 0.0 to 1.0"},
+        {windows.Form1->Polish1, "Współczynnik", "Podaj współczynnik podziału linii od 0,0 do 1,0"},
+    };
+    for (const auto& c : cases) {
+        c.Choice->trigger();
+        EXPECT_EQ(w.Label7->text(), QString::fromUtf8(c.Caption));
+        EXPECT_EQ(w.Edit1->toolTip(), QString::fromUtf8(c.Hint));
+    }
+}
+
 // The division ticks "Podziału linii": the marks of the new division show.
 TEST_F(CommandOpeners, DivisionShowsTheDivisionMarks) {
     const int line = Line();

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/startup.h"
@@ -147,4 +154,26 @@ TEST(StartupTexts, QuestionsAndMessagesInBothLanguages) {
     EXPECT_EQ(MissingFileMessage("/a.klt", 1), "File /a.klt doesn't exist!");
     EXPECT_FLOAT_EQ(NewModelFittedScale(300, 400, 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(NewModelFittedScale(300, 400, 10.0f), 40.0f);
+}
+
+// The open dialog's notice of names outside UTF-8 lists ten of them and
+// counts the rest in the form the count takes.
+TEST(StartupTexts, NamesOutsideUtf8BeyondTenAreCountedInTheirForm) {
+    for (const auto& [files, polish] : {std::pair{11, "i 1 inny."}, {13, "i 3 inne."}, {15, "i 5 innych."}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        std::vector<QByteArray> names;
+        for (int k = 0; k < files; ++k) {
+            names.push_back(QFile::encodeName(dir.path()) + "/most" + QByteArray::number(k) + "\xB3.klt");
+            const int fd = ::open(names.back().constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        const QString pl = NamesOutsideUtf8Notice(dir.path(), 0), en = NamesOutsideUtf8Notice(dir.path(), 1);
+        EXPECT_TRUE(pl.contains(QStringLiteral("\", ") + QString::fromUtf8(polish))) << pl.toStdString();
+        EXPECT_TRUE(en.contains(QStringLiteral("\", and %1 more.").arg(files - 10))) << en.toStdString();
+        // Qt cannot remove what it cannot name.
+        for (const QByteArray& name : names)
+            ::unlink(name.constData());
+    }
 }

@@ -86,7 +86,7 @@ const SetupRow Rows[] = {
      "",
      "",
      "Współczynnik",
-     "Podaj współczynnik podziału linii od 0.0 do 1.0",
+     "Podaj współczynnik podziału linii od 0,0 do 1,0",
      2,
      false},
     {GroupTrigger::Wyszukaj,

@@ -361,6 +361,41 @@ TEST_F(AnimationTest, FramesAreBoundedByMemory) {
     EXPECT_FALSE(host.tray);
 }
 
+// The cut is told with the form its count takes in Polish ("do 1 klatki",
+// "do 3 klatek").
+TEST_F(AnimationTest, TheCutTellsTheFramesInTheFormTheirCountTakes) {
+    const int64_t frame = 40 * 20 * 4 + 54;
+    host.schemes = 20;
+    host.settings = {1, 0, false, false};
+    const struct {
+        uint8_t Language;
+        int Memory; // in frames
+        int Frames;
+        const char* Text;
+    } cases[] = {
+        {0, 2, 1, "Animacja skrócona do 1 klatki: brak pamięci."},
+        {0, 4, 3, "Animacja skrócona do 3 klatek: brak pamięci."},
+        {1, 4, 3, "Animation cut to 3 frames: not enough memory."},
+    };
+    for (const auto& c : cases) {
+        store.FreeMemAnimBuffor();
+        host.messages.clear();
+        store.Language = c.Language;
+        // A frame is taken while a quarter of the memory at the start is
+        // left after it.
+        host.memory = [&, c] {
+            int64_t used = 0;
+            for (const QByteArray& f : store.AnimationFrames) used += f.size();
+            return c.Memory * frame - used;
+        };
+        anim.SpeedButton46Click();
+        RunClock();
+        EXPECT_EQ(anim.CapturedFrames(), c.Frames);
+        ASSERT_EQ(host.messages.size(), 1u) << c.Text;
+        EXPECT_EQ(host.messages[0], QString::fromUtf8(c.Text));
+    }
+}
+
 // Fewer than two schemes, or nothing shown: no run.
 TEST_F(AnimationTest, NothingToAnimate) {
     host.schemes = 1;
