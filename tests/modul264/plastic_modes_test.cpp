@@ -77,4 +77,49 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
     EXPECT_NEAR(tip[1], tip[0], 0.04 * tip[0]);
 }
 
+// The step counts on 80 x 16 that the module README's limits name: at 0.97
+// of the collapse load Tresca carries the load in 10 steps and stops in 25,
+// in its last step (λ from 0.96 to 1), with code 8 (so do 40 and 50 steps,
+// at greater cost). A stop keeps what converged: the sets of the 24 steps
+// before it are written, and the last of them (0.96 x 0.97 of the collapse
+// load) has beam theory's elastic-plastic tip deflection there, as the run
+// that carries the load has at its end. The runs are the module program's
+// own, launched as the program runs it: inside the test process they take
+// several times longer on the test's allocator.
+TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesOrStopsByItsStepCount) {
+    if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
+    const int nx = 80, ny = 16;
+    const double load = 0.97 * PlasticCantileverCollapse(Fy);
+    const testziv::Model m =
+        PlasticCantilever(nx, ny, {-3, static_cast<double>(-Tresca), Fy, 0, 0, 0, 0, 0, 0, 0}, load, E, Nu);
+    const struct {
+        int steps;
+        bool carries;
+    } cases[] = {{10, true}, {25, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.steps) + " steps");
+        TempFolder dir;
+        const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+        WriteFile(in, m.Text());
+        WriteFile(par, Params::NonlinearStatics(c.steps, 1e-6, 1).Text(in, out));
+        const modul::RunOutcome o = RunUnderMpi(par, 1, dir / "error.tmp");
+        ASSERT_TRUE(std::filesystem::exists(out)) << o.message;
+        const ModuleRun r{o, ReadFile(dir / "error.tmp"), true, testwyn::Read(ReadFile(out))};
+        const int written = static_cast<int>(r.results.displacements.size());
+        if (c.carries) {
+            ASSERT_EQ(o.code, 0) << o.message;
+            ASSERT_EQ(written, c.steps);
+        } else {
+            ASSERT_EQ(o.code, 8) << o.message;
+            // The step that stopped is named, in the run's language.
+            EXPECT_NE(o.message.find("krok " + std::to_string(c.steps) + " (λ od 0,96 do 1)"), std::string::npos)
+                << o.message;
+            ASSERT_EQ(written, c.steps - 1);
+        }
+        const double reached = load * written / c.steps;
+        const double expected = BeamTheoryTip(reached, PlasticCantileverLength, PlasticCantileverDepth);
+        EXPECT_NEAR(TipDeflection(r, nx, ny), expected, 0.04 * expected);
+    }
+}
+
 } // namespace
