@@ -18,14 +18,16 @@
 #include <QStringList>
 #include <utility>
 
+#include "listed_places.h"
+
 namespace {
 
-// A way of writing a real as text, as it shows in a line of code (the
+using listed::Allowed;
+using listed::Key;
+using listed::Way;
+
+// The ways of writing a real as text, as they show in a line of code (the
 // code without its comments, string literals included).
-struct Way {
-    const char* Name;
-    const char* Pattern;
-};
 
 const Way Ways[] = {
     {"a real formatted by Qt",
@@ -45,15 +47,7 @@ const QRegularExpression DecimalPoint(QStringLiteral(R"(\d\.\d)"));
 const char* const FixedCount = "a count with a fixed noun form";
 const QRegularExpression FixedCountForm(QString::fromUtf8(R"(%\d+\s+[a-ząćęłńóśźż]*(ów|ych|ek)\b)"));
 
-// The places that do so anyway: the file (from the repository's root), the
-// way, how many lines show it, and why.
-struct Allowed {
-    const char* File;
-    const char* Way;
-    int Lines;
-    const char* Reason;
-};
-
+// The places that do so anyway, each with its reason.
 const Allowed Places[] = {
     // Text files: "." is their decimal mark whatever the language.
     {"src/analysis/text_fields.h", "a conversion of the standard library", 4,
@@ -114,10 +108,6 @@ const Allowed Places[] = {
     {"src/solidview/section_outline_tables.cpp", PointInText, 26,
      "the formulas of the sections' corners (\"-h/2+1.5t\"), read by the solid view, never shown"},
 };
-
-QString Key(const QString& file, const QString& way) {
-    return file + QStringLiteral(" | ") + way;
-}
 
 // One line of code: its text without comments (string literals kept), and
 // the contents of its string literals.
@@ -288,18 +278,10 @@ TEST(DecimalMarks, EveryRealShownGoesThroughTheNumberModuleOrIsListedWithItsReas
         for (auto w = ways.cbegin(); w != ways.cend(); ++w)
             found[Key(file, w.key())] = w.value();
     }
-    QMap<QString, int> allowed;
-    for (const Allowed& a : Places)
-        allowed[Key(QString::fromUtf8(a.File), QString::fromUtf8(a.Way))] = a.Lines;
-    for (auto f = found.cbegin(); f != found.cend(); ++f)
-        EXPECT_EQ(allowed.value(f.key(), 0), int(f.value().size()))
-            << f.key().toStdString() << ":\n  " << f.value().join(QStringLiteral("\n  ")).toStdString()
-            << "\nshow a real through the number module (core/numbers.h), whose window forms take the "
-               "decimal "
-               "comma; write a Polish text's numbers with the comma; take a Polish count's noun from "
-               "PolishCount "
-               "(core/language.h); or list the place here with its reason";
-    for (const Allowed& a : Places)
-        EXPECT_TRUE(found.contains(Key(QString::fromUtf8(a.File), QString::fromUtf8(a.Way))))
-            << a.File << " | " << a.Way << ": listed, but not found";
+    listed::ExpectFoundAsListed(
+        found, Places,
+        "show a real through the number module (core/numbers.h), whose window forms take "
+        "the decimal comma; write a Polish text's numbers with the comma; take a Polish "
+        "count's noun from PolishCount (core/language.h); or list the place here with its "
+        "reason");
 }

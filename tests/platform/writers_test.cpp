@@ -15,14 +15,15 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "listed_places.h"
+
 namespace {
 
-// A kind of write, as it shows in a line of code.
-struct Way {
-    const char* Name;
-    const char* Pattern;
-};
+using listed::Allowed;
+using listed::Key;
+using listed::Way;
 
+// The kinds of write, as they show in a line of code.
 const Way Ways[] = {
     {"QSaveFile", R"(\bQSaveFile\b)"},
     {"QTemporaryFile", R"(\bQTemporaryFile\b)"},
@@ -40,14 +41,7 @@ const Way Ways[] = {
     {"a write through a link", R"(\bLinks::Followed\b)"},
 };
 
-// The places that write otherwise: the file (from the repository's root),
-// the way, how many lines show it, and why.
-struct Allowed {
-    const char* File;
-    const char* Way;
-    int Lines;
-    const char* Reason;
-};
+// The places that write otherwise, each with its reason.
 
 const Allowed Places[] = {
     // The program.
@@ -87,10 +81,6 @@ const Allowed Places[] = {
     {"tools/modul264/base/signal_guard.cpp", "a copy, rename or link onto a name", 1,
      "that status renamed over its name"},
 };
-
-QString Key(const QString& file, const QString& way) {
-    return file + QStringLiteral(" | ") + way;
-}
 
 } // namespace
 
@@ -132,19 +122,8 @@ TEST(Writers, EveryWayOfWritingAFileIsTheWriterOrListedWithItsReason) {
             }
         }
     }
-    QMap<QString, int> allowed;
-    for (const Allowed& a : Places)
-        allowed[Key(QString::fromLatin1(a.File), QString::fromLatin1(a.Way))] = a.Lines;
-    for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        const int lines = int(it.value().size());
-        EXPECT_EQ(allowed.value(it.key(), 0), lines)
-            << it.key().toStdString() << " writes a file other than through platform/file_access.h:\n  "
-            << it.value().join(QStringLiteral("\n  ")).toStdString()
-            << "\nwrite through platform::OutputFile or WriteWholeFile, or list the place here with its "
-               "reason";
-    }
-    // A place listed that no longer writes so is dropped from the list.
-    for (const Allowed& a : Places)
-        EXPECT_TRUE(found.contains(Key(QString::fromLatin1(a.File), QString::fromLatin1(a.Way))))
-            << a.File << " | " << a.Way << ": listed, but not found";
+    listed::ExpectFoundAsListed(
+        found, Places,
+        "writes a file other than through platform/file_access.h: write through "
+        "platform::OutputFile or WriteWholeFile, or list the place here with its reason");
 }
