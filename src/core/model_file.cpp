@@ -384,10 +384,19 @@ ModelFileProblem ReadModelFileBytes(const QString& path, QByteArray& out, ModelF
 
 namespace {
 
-// Where the header keeps the language: after the version and five counts.
+// Where the header keeps the language: after the version and five counts;
+// the units follow it: force, length, time and the 2D/3D word.
 constexpr qsizetype LanguageOffset = 6 * 4;
-// Where the header's units begin: force, length, time and the 2D/3D word.
-constexpr qsizetype UnitsOffset = 7 * 4;
+constexpr qsizetype LanguageAndUnitsSize = 5 * 4;
+
+// The header's words of the language and the units.
+void WriteLanguageAndUnits(LeWriter& w, const ModelStore& s, int32_t language) {
+    w.I32(language);
+    w.I32(s.Units.ForceUnit);
+    w.I32(s.Units.LengthUnit);
+    w.I32(s.Units.TimeUnit);
+    w.I32(s.Units.Model3D ? 1 : 0);
+}
 
 // The parts of a model file of version -20 handed to put one at a time,
 // laid out in one buffer reused throughout, so that saving a large model
@@ -401,22 +410,16 @@ bool WriteModelParts(const ModelStore& s, const std::function<bool(const QByteAr
                      int32_t language) {
     if (!s.BuiltModelHead.isEmpty()) {
         QByteArray head = s.BuiltModelHead;
-        if (head.size() < UnitsOffset + 16) return false;
-        QByteArray word;
-        LeWriter(word).I32(language);
-        head.replace(LanguageOffset, 4, word);
+        if (head.size() < LanguageOffset + LanguageAndUnitsSize) return false;
         // The units are the user's too: neither a run nor the results change
         // them, but the compute command's question about a plane model
         // makes the model 3D while the mesh of its run is shown.
-        QByteArray units;
+        QByteArray words;
         {
-            LeWriter w(units);
-            w.I32(s.Units.ForceUnit);
-            w.I32(s.Units.LengthUnit);
-            w.I32(s.Units.TimeUnit);
-            w.I32(s.Units.Model3D ? 1 : 0);
+            LeWriter w(words);
+            WriteLanguageAndUnits(w, s, language);
         }
-        head.replace(UnitsOffset, 16, units);
+        head.replace(LanguageOffset, LanguageAndUnitsSize, words);
         return put(head) && put(ModelFileTail(s));
     }
     constexpr int ObjectsPerBatch = 2048;
@@ -441,11 +444,7 @@ bool WriteModelParts(const ModelStore& s, const std::function<bool(const QByteAr
         w.I32(n);
         w.I32(s.Register.Count);
         w.I32(s.Counters.GroupCount);
-        w.I32(language);
-        w.I32(s.Units.ForceUnit);
-        w.I32(s.Units.LengthUnit);
-        w.I32(s.Units.TimeUnit);
-        w.I32(s.Units.Model3D ? 1 : 0);
+        WriteLanguageAndUnits(w, s, language);
         w.I32(0);
         w.I32(0);
         WritePoint(w, s.Header.ExtentMin);

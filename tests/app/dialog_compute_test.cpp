@@ -25,11 +25,6 @@ namespace {
 
 constexpr double L = 3, I = 1e-5;
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
@@ -56,7 +51,7 @@ TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
     p.OpenAttachCommand();
     p.SelectPoint(2);
     p.Attach(p.windows.Entry->Form7->BitBtn6, "H2");
-    const QByteArray savedBefore = Bytes(p.model);
+    const QByteArray savedBefore = FileBytes(p.model);
 
     // "Analiza" > "Obliczenia": the dialog names the old input; "Oblicz".
     p.answers.texts.clear();
@@ -71,8 +66,8 @@ TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
 
     // The changed model was saved before its input was written, and the run
     // is of 15 kN at the tip: F L³ / (3 EI).
-    EXPECT_NE(Bytes(p.model), savedBefore);
-    EXPECT_FALSE(Bytes(p.model).isEmpty());
+    EXPECT_NE(FileBytes(p.model), savedBefore);
+    EXPECT_FALSE(FileBytes(p.model).isEmpty());
     const int tip = p.MeshNodeAt(L, 0);
     ASSERT_GT(tip, 0);
     const double expected = 15 * L * L * L / (3 * E * I);

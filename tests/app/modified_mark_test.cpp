@@ -19,26 +19,6 @@ using namespace kelta::test;
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// The file's model: its bytes without the header's language (the
-// interface's), and the view's record that every fit of the view sets (the
-// visible extent and the fitted scale, words 13 to 19; the eye distance and
-// the symbols' scale, words 22 and 23).
-QByteArray ModelPart(QByteArray file) {
-    for (int word : {6, 13, 14, 15, 16, 17, 18, 19, 22, 23})
-        if (file.size() >= 4 * (word + 1)) file.replace(4 * word, 4, QByteArray(4, '\0'));
-    return file;
-}
-
 // Two steel bars of S355 from the supports (0, 0) and (4, 0), both pinned,
 // to the apex (2, 1,5) loaded by 10 kN down, computed in linear statics.
 void ComputeTruss(Program& p) {
@@ -93,7 +73,7 @@ TEST(ModifiedMark, FollowsWhatASaveWouldWrite) {
     ComputeTruss(p);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(p.windows.Form2->SaveModel());
-    const QByteArray built = Bytes(p.model);
+    const QByteArray built = FileBytes(p.model);
     const QString other = p.dir.filePath("Inny.klt");
     TForm2& f2 = *p.windows.Form2;
     auto click = [&](RibbonName name) {
@@ -124,8 +104,8 @@ TEST(ModifiedMark, FollowsWhatASaveWouldWrite) {
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Put(p.model, built));
-        ASSERT_TRUE(Put(other, built));
+        ASSERT_TRUE(PutFileBytes(p.model, built));
+        ASSERT_TRUE(PutFileBytes(other, built));
         ASSERT_TRUE(p.OpenFromMenu(p.model));
         ASSERT_FALSE(f2.ModelCommands().Save->isChecked());
         c.run(p);
@@ -142,7 +122,7 @@ TEST(ModifiedMark, FollowsWhatASaveWouldWrite) {
             f2.RibbonControl<QAction>(Ribbon::Zapisz1)->trigger();
             if (p.windows.Pdf->isVisible()) p.windows.Pdf->Plik1->trigger();
         }
-        EXPECT_NE(ModelPart(Bytes(p.model)) == ModelPart(built), c.changesFile) << "the file";
+        EXPECT_NE(SavedModelPart(FileBytes(p.model)) == SavedModelPart(built), c.changesFile) << "the file";
         if (p.windows.Pdf->isVisible()) p.windows.Pdf->Plik1->trigger();
     }
 }

@@ -46,29 +46,9 @@ const char* Name(Road r) {
     return names[int(r)];
 }
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 int32_t Word(const QByteArray& file, int index) {
     const auto* p = reinterpret_cast<const uint8_t*>(file.constData()) + 4 * index;
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-// The file's model: its bytes without the header's language (the
-// interface's) and the view's record that every fit of the view sets (the
-// visible extent and the fitted scale, words 13 to 19; the eye distance and
-// the symbols' scale, words 22 and 23).
-QByteArray ModelPart(QByteArray file) {
-    for (int word : {6, 13, 14, 15, 16, 17, 18, 19, 22, 23})
-        if (file.size() >= 4 * (word + 1)) file.replace(4 * word, 4, QByteArray(4, '\0'));
-    return file;
 }
 
 // The file of the model built with the description `text` in place of its
@@ -230,7 +210,7 @@ TEST_P(SaveRoads, EveryRoadWritesTheModelBuilt) {
     Program p("Wspornik");
     for (const QFileInfo& f : QDir(computed.path()).entryInfoList(QDir::Files))
         ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), p.dir.filePath(f.fileName())));
-    const QByteArray built = Bytes(p.model);
+    const QByteArray built = FileBytes(p.model);
     ASSERT_GT(Word(built, 4), 0); // the register the user made
     const QString other = p.dir.filePath("Inny.klt");
     const QString renamed = p.dir.filePath("Kopia.klt");
@@ -238,8 +218,8 @@ TEST_P(SaveRoads, EveryRoadWritesTheModelBuilt) {
     for (Road road :
          {Road::Save, Road::SaveAs, Road::QuickSave, Road::SaveOnClose, Road::SaveBeforeOpening}) {
         SCOPED_TRACE(std::string(Name(state)) + ", " + Name(road));
-        ASSERT_TRUE(Put(p.model, built));
-        ASSERT_TRUE(Put(other, built));
+        ASSERT_TRUE(PutFileBytes(p.model, built));
+        ASSERT_TRUE(PutFileBytes(other, built));
         ASSERT_TRUE(p.OpenFromMenu(p.model));
         Enter(p, state);
         if (HasFatalFailure()) return;
@@ -274,12 +254,12 @@ TEST_P(SaveRoads, EveryRoadWritesTheModelBuilt) {
         }
         if (p.windows.Animations->Run.Running())
             QTest::mouseClick(p.windows.Animations->UnitStop->SpeedButton47, Qt::LeftButton);
-        QByteArray saved = Bytes(written);
+        QByteArray saved = FileBytes(written);
         EXPECT_EQ(Word(saved, 2), Word(built, 2)) << "schemes";
         EXPECT_EQ(Word(saved, 4), Word(built, 4)) << "register entries";
         EXPECT_EQ(Word(saved, 5), Word(built, 5)) << "groups";
-        const QByteArray expected = ModelPart(WithDescription(built, text));
-        saved = ModelPart(saved);
+        const QByteArray expected = SavedModelPart(WithDescription(built, text));
+        saved = SavedModelPart(saved);
         qsizetype at = 0;
         while (at < std::min(saved.size(), expected.size()) && saved[at] == expected[at])
             ++at;

@@ -51,6 +51,26 @@
 
 namespace kelta::test {
 
+// A file's bytes (empty when it cannot be read), and a file written whole.
+inline QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+inline bool PutFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A model file's model: its bytes without the header's language (the
+// interface's) and the view's record that every fit of the view sets (the
+// visible extent and the fitted scale, words 13 to 19; the eye distance and
+// the symbols' scale, words 22 and 23).
+inline QByteArray SavedModelPart(QByteArray file) {
+    for (int word : {6, 13, 14, 15, 16, 17, 18, 19, 22, 23})
+        if (file.size() >= 4 * (word + 1)) file.replace(4 * word, 4, QByteArray(4, '\0'));
+    return file;
+}
+
 // Questions (save before computing) are answered Yes, messages OK; the
 // texts are kept.
 struct Answers : SilentMessagePresenter {

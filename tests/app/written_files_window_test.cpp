@@ -27,11 +27,6 @@ using namespace kelta::test;
 
 namespace {
 
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The writer's temporaries left in a folder.
 QStringList Temporaries(const QString& folder) {
     return QDir(folder).entryList({".kelta-*"}, QDir::Files | QDir::Hidden);
@@ -66,12 +61,12 @@ TEST(WrittenFilesWindow, ObliczOverLinksPlantedAtTheRunsNamesLeavesTheFilesTheyN
     ASSERT_EQ(p.store.MeshErrorFlag, 0);
     p.ComputeLinear(); // "Oblicz"
     ASSERT_TRUE(p.AwaitResults());
-    EXPECT_EQ(Read(victim), "the user's own file\n");
+    EXPECT_EQ(FileBytes(victim), "the user's own file\n");
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"precious.txt"}));
     // The parameter file is the run's own and gone with the run.
     for (const QString& name : {input, parameters})
         EXPECT_FALSE(QFileInfo(name).isSymLink()) << name.toStdString();
-    EXPECT_TRUE(Read(input).startsWith("    1\r\n"));
+    EXPECT_TRUE(FileBytes(input).startsWith("    1\r\n"));
     EXPECT_EQ(Temporaries(p.dir.path()), QStringList());
 }
 
@@ -100,7 +95,7 @@ TEST(WrittenFilesWindow, ASaveUnderAFileSizeLimitIsReportedAndTheModelStays) {
         if (store.ModelFileName != path || !QTest::qWaitForWindowExposed(&f2)) std::exit(3);
         QTabBar* tabs = f2.Frame().Bar->Tabs();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center()); // the page "Model"
-        const QByteArray before = Read(path);
+        const QByteArray before = FileBytes(path);
         store.Obj(1).Point = {7, 8, 9}; // the edit, not saved yet
         f2.SetSaveButtonDown(true);
         QWidget* save = f2.ModelCommands().Save;
@@ -116,12 +111,12 @@ TEST(WrittenFilesWindow, ASaveUnderAFileSizeLimitIsReportedAndTheModelStays) {
         const QString told = messages.texts.isEmpty() ? QString() : messages.texts.last();
         const bool named = told.contains(path) && told.contains(QStringLiteral("ulimit -f"));
         const bool kept = store.Obj(1).Point == TPoint3D(7, 8, 9) && f2.ModelCommands().Save->isChecked();
-        const bool whole = Read(path) == before;
+        const bool whole = FileBytes(path) == before;
         const qsizetype left = Temporaries(dir.path()).size();
 
         QTest::mouseClick(save, Qt::LeftButton); // again, the limit raised
         ModelFileContents saved;
-        const bool again = !ParseModelFile(Read(path), saved) && saved.Objects.size() == 1 &&
+        const bool again = !ParseModelFile(FileBytes(path), saved) && saved.Objects.size() == 1 &&
                            saved.Objects[0]->Point.X == 7.0f && !f2.ModelCommands().Save->isChecked();
         std::fprintf(stderr, "outcome: told %d, kept %d, whole %d, left %d, saved again %d\n%s\n", int(named),
                      int(kept), int(whole), int(left), int(again), told.toUtf8().constData());
