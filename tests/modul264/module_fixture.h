@@ -142,12 +142,15 @@ inline bool MpiAvailable() {
 // the sanitizers check, or in the test program of the heaviest runs the
 // unchecked one (tests/support/launched_module.cpp).
 extern const char* const LaunchedModuleProgram;
-inline std::string LaunchedProgram() { return LaunchedModuleProgram; }
+inline std::string LaunchedProgram() {
+    return LaunchedModuleProgram;
+}
 
 // Runs the module program through mpirun on the parameter file; the outcome
-// from its status file.
-inline modul::RunOutcome RunUnderMpi(const std::string& parameters, int processes,
-                                     const std::string& status) {
+// from its status file. `environment` holds further variables of the run
+// ("NAME=value ...").
+inline modul::RunOutcome RunUnderMpi(const std::string& parameters, int processes, const std::string& status,
+                                     const std::string& environment = {}) {
     const std::string log = parameters + ".log";
     // An MPI started in this process (as a singleton, for an iterative run)
     // leaves its own variables in the environment; the launcher's children
@@ -161,8 +164,8 @@ inline modul::RunOutcome RunUnderMpi(const std::string& parameters, int processe
     const std::string cmd =
         clear +
         " OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 OMPI_MCA_btl=self,vader "
-        "OMPI_MCA_rmaps_base_oversubscribe=1 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 "
-        "mpirun -np " +
+        "OMPI_MCA_rmaps_base_oversubscribe=1 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 " +
+        (environment.empty() ? std::string() : environment + " ") + "mpirun -np " +
         std::to_string(processes) + " '" + LaunchedProgram() + "' '" + parameters + "' > '" + log + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     modul::RunOutcome o;

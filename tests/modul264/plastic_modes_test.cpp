@@ -84,8 +84,10 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
 // before it are written, and the last of them (0.96 x 0.97 of the collapse
 // load) has beam theory's elastic-plastic tip deflection there, as the run
 // that carries the load has at its end. The runs are the module program's
-// own, launched as the program runs it: inside the test process they take
-// several times longer on the test's allocator.
+// own, launched as the program runs it (inside the test process they take
+// several times longer on the test's allocator), on one thread: whether a
+// step this close to its limit converges may turn on the order of the sums,
+// which the number of threads sets.
 TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesOrStopsByItsStepCount) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
     const int nx = 80, ny = 16;
@@ -102,7 +104,7 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesOrStopsByI
         const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
         WriteFile(in, m.Text());
         WriteFile(par, Params::NonlinearStatics(c.steps, 1e-6, 1).Text(in, out));
-        const modul::RunOutcome o = RunUnderMpi(par, 1, dir / "error.tmp");
+        const modul::RunOutcome o = RunUnderMpi(par, 1, dir / "error.tmp", "OMP_NUM_THREADS=1");
         ASSERT_TRUE(std::filesystem::exists(out)) << o.message;
         const ModuleRun r{o, ReadFile(dir / "error.tmp"), true, testwyn::Read(ReadFile(out))};
         const int written = static_cast<int>(r.results.displacements.size());
@@ -112,7 +114,8 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesOrStopsByI
         } else {
             ASSERT_EQ(o.code, 8) << o.message;
             // The step that stopped is named, in the run's language.
-            EXPECT_NE(o.message.find("krok " + std::to_string(c.steps) + " (λ od 0,96 do 1)"), std::string::npos)
+            EXPECT_NE(o.message.find("krok " + std::to_string(c.steps) + " (λ od 0,96 do 1)"),
+                      std::string::npos)
                 << o.message;
             ASSERT_EQ(written, c.steps - 1);
         }
