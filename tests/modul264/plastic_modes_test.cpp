@@ -90,6 +90,10 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
 // which the number of threads sets.
 TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesOrStopsByItsStepCount) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
+    // The module the sanitizers check takes most of an hour for these runs:
+    // they run with the unchecked module, as the heavy runs do in CTest.
+    if (LaunchedProgram().find("unchecked") == std::string::npos)
+        GTEST_SKIP() << "run by the test program of the unchecked module";
     const int nx = 80, ny = 16;
     const double load = 0.97 * PlasticCantileverCollapse(Fy);
     const testziv::Model m =
