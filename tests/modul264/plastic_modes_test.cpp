@@ -77,18 +77,19 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
     EXPECT_NEAR(tip[1], tip[0], 0.04 * tip[0]);
 }
 
-// The step counts on 80 x 16 that the module README's limits name: at 0.97
-// of the collapse load Tresca carries the load in 10 steps and stops in 25,
-// in its last step (λ from 0.96 to 1), with code 8 (so do 40 and 50 steps,
-// at greater cost). A stop keeps what converged: the sets of the 24 steps
-// before it are written, and the last of them (0.96 x 0.97 of the collapse
-// load) has beam theory's elastic-plastic tip deflection there, as the run
-// that carries the load has at its end. The runs are the module program's
-// own, launched as the program runs it (inside the test process they take
-// several times longer on the test's allocator), on one thread: whether a
-// step this close to its limit converges may turn on the order of the sums,
-// which the number of threads sets.
-TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesOrStopsByItsStepCount) {
+// The step counts on 80 x 16 at which Tresca used to stop: at 0.97 of the
+// collapse load in 25 and in 50 steps the runs stopped in their last step
+// with code 8 (λ = 0.99 and 0.985), where 10, 20 and 33 steps carried the
+// load. The points at the uniaxial corner lent the structure's matrix
+// 1e-7 of their elastic stiffness in the directions the corner leaves free;
+// the corrections along them came out so long that the points were thrown
+// off the corner. Both counts must carry the load, each set written, and
+// the last has beam theory's elastic-plastic tip deflection. The runs are
+// the module program's own, launched as the program runs it (inside the
+// test process they take several times longer on the test's allocator), on
+// one thread: whether a step this close to its limit converges may turn on
+// the order of the sums, which the number of threads sets.
+TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesItsLoadInTwentyFiveAndFiftySteps) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
     // The module the sanitizers check takes most of an hour for these runs:
     // they run with the unchecked module, as the heavy runs do in CTest.
@@ -96,35 +97,19 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnEightyBySixteenCarriesOrStopsByI
         GTEST_SKIP() << "run by the test program of the unchecked module";
     const int nx = 80, ny = 16;
     const double load = 0.97 * PlasticCantileverCollapse(Fy);
+    const double expected = BeamTheoryTip(load, PlasticCantileverLength, PlasticCantileverDepth);
     const testziv::Model m =
         PlasticCantilever(nx, ny, {-3, static_cast<double>(-Tresca), Fy, 0, 0, 0, 0, 0, 0, 0}, load, E, Nu);
-    const struct {
-        int steps;
-        bool carries;
-    } cases[] = {{10, true}, {25, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.steps) + " steps");
+    for (const int steps : {25, 50}) {
+        SCOPED_TRACE(std::to_string(steps) + " steps");
         TempFolder dir;
         const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
         WriteFile(in, m.Text());
-        WriteFile(par, Params::NonlinearStatics(c.steps, 1e-6, 1).Text(in, out));
+        WriteFile(par, Params::NonlinearStatics(steps, 1e-6, 1).Text(in, out));
         const modul::RunOutcome o = RunUnderMpi(par, 1, dir / "error.tmp", "OMP_NUM_THREADS=1");
-        ASSERT_TRUE(std::filesystem::exists(out)) << o.message;
+        ASSERT_EQ(o.code, 0) << o.message;
         const ModuleRun r{o, ReadFile(dir / "error.tmp"), true, testwyn::Read(ReadFile(out))};
-        const int written = static_cast<int>(r.results.displacements.size());
-        if (c.carries) {
-            ASSERT_EQ(o.code, 0) << o.message;
-            ASSERT_EQ(written, c.steps);
-        } else {
-            ASSERT_EQ(o.code, 8) << o.message;
-            // The step that stopped is named, in the run's language.
-            EXPECT_NE(o.message.find("krok " + std::to_string(c.steps) + " (λ od 0,96 do 1)"),
-                      std::string::npos)
-                << o.message;
-            ASSERT_EQ(written, c.steps - 1);
-        }
-        const double reached = load * written / c.steps;
-        const double expected = BeamTheoryTip(reached, PlasticCantileverLength, PlasticCantileverDepth);
+        ASSERT_EQ(static_cast<int>(r.results.displacements.size()), steps);
         EXPECT_NEAR(TipDeflection(r, nx, ny), expected, 0.04 * expected);
     }
 }

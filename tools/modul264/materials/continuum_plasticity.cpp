@@ -41,6 +41,20 @@ constexpr double Pi = 3.14159265358979323846;
 // along that plane's flow, which lies on the edge: a Coulomb-Mohr brick
 // under triaxial compression stopped as a mechanism.)
 constexpr double EdgeShare = 1e-7;
+// The share a plane-stress corner without hardening lends (Tresca's and
+// Coulomb-Mohr's uniaxial corners). Every nearby trial returns to the
+// corner, so both in-plane principal strains of a layer of such points are
+// left to its neighbours: the split of the flow between the corner's two
+// planes is not the material's to decide. With EdgeShare there, any out-of-
+// balance force along those strains came back ten million times longer, the
+// points were thrown off the corner and answered elastically, and a
+// cantilever's bending step stalled at some step counts and not at others.
+// A share of 1e-4 bounds those corrections and still lets the corner's flow
+// converge in a few iterations; measured on a plane-stress cantilever of
+// 70 x 14 and 80 x 16 at 0.97 of its collapse load in 10 to 50 steps, every
+// run carries its load at 5e-5 and 1e-4, while 1e-7 to 3e-5 and 2e-4 to 1e-2
+// stop some or all of them.
+constexpr double CornerShare = 1e-4;
 
 struct Elastic {
     double lambda = 0, mu = 0, bulk = 0;
@@ -649,9 +663,9 @@ class ContinuumPoint : public MaterialPoint {
     // (s1 - s2) / (e1 - e2) / 2 on the shear. A corner has no stiffness
     // across it (with hardening, both planes follow the one kappa) and,
     // without hardening, none in either principal stress: those directions
-    // borrow the edge's small share of the elastic stiffness, so that a
+    // borrow a share of the elastic stiffness (CornerShare), so that a
     // layer of points held at the corner leaves the structure's matrix
-    // regular.
+    // regular and its corrections bounded.
     void PlaneStressReturn(const V6& elastic, V6& s, M6& c, double& dk, double& flowZz) const {
         Eigen::Matrix2d t;
         t << elastic[0], 0.5 * elastic[3], 0.5 * elastic[3], elastic[1];
@@ -682,12 +696,16 @@ class ContinuumPoint : public MaterialPoint {
         if (r.gamma.size() >= 2) {
             const Eigen::JacobiSVD<Eigen::Matrix2d> svd(p, Eigen::ComputeFullU | Eigen::ComputeFullV);
             Eigen::Matrix2d left = Eigen::Matrix2d::Zero(), right = Eigen::Matrix2d::Zero();
+            int free = 0;
             for (int k = 0; k < 2; ++k)
                 if (svd.singularValues()[k] <= 1e-8 * elastic2.norm()) {
                     left += svd.matrixU().col(k) * svd.matrixU().col(k).transpose();
                     right += svd.matrixV().col(k) * svd.matrixV().col(k).transpose();
+                    ++free;
                 }
-            local.topLeftCorner<2, 2>() += EdgeShare * left * elastic2 * right;
+            // Hardening leaves one direction free (across the corner), and
+            // the edges' share keeps the tangent the return's derivative.
+            local.topLeftCorner<2, 2>() += (free == 2 ? CornerShare : EdgeShare) * left * elastic2 * right;
         }
         const M6 rot = StrainRotation(q);
         c = rot.transpose() * local * rot;
