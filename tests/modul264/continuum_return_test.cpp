@@ -343,11 +343,17 @@ TEST(ContinuumReturn, LandsOnTheSurfaceWithTheConsistentTangent) {
         if (c.shape) c.shape(Principal(full), c.name);
         // An edge or a corner (two equal principal stresses) keeps its own
         // derivative too: the tangent lends the directions without
-        // stiffness only a share of 1e-7 of the elastic matrix.
+        // stiffness only a share of 1e-7 of the elastic matrix. A
+        // plane-stress corner of Tresca or Coulomb-Mohr without hardening
+        // (no stiffness in either principal stress) lends 1e-4 of the
+        // plane-stress elastic matrix, whose largest term is E / (1 - nu²).
         const Eigen::MatrixXd fd = DifferenceTangent(c, c.strain);
         const Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>
             tangent(t.data(), n, n);
-        EXPECT_LE((tangent - fd).cwiseAbs().maxCoeff(), 1e-6 * E) << "tangent\n"
+        const bool perfect = c.law.curve.YieldStress(0.01, E, nullptr) == c.law.curve.YieldStress(0, E, nullptr);
+        const bool polygon = c.law.criterion == Criterion::Tresca || c.law.criterion == Criterion::CoulombMohr;
+        const double lent = c.kind == Kind::PlaneStress && polygon && perfect ? 1e-4 * E / (1 - Nu * Nu) : 0;
+        EXPECT_LE((tangent - fd).cwiseAbs().maxCoeff(), 1e-6 * E + 1.01 * lent) << "tangent\n"
                                                                   << tangent << "\ndifferences\n"
                                                                   << fd;
     }
