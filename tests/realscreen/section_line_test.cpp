@@ -14,6 +14,19 @@
 
 using namespace kelta;
 
+namespace {
+
+// A mouse drag over the drawing from node 2 at (0, 0, 3) to 20 pixels
+// beyond node 3 at (4, 0, 3); false when either node is off the view.
+bool DragAlongTheBeam(test::RealProgram& p) {
+    QPoint from, to;
+    if (!p.windows.View->View.XYZ({0, 0, 3}, from) || !p.windows.View->View.XYZ({4, 0, 3}, to)) return false;
+    test::DragOnDrawing(p.windows.View->Area, from, to + QPoint(20, 0));
+    return true;
+}
+
+} // namespace
+
 TEST(RealScreenSectionLine, ADragFromANodeDrawsItsChart) {
     KELTA_REAL_SCREEN_OR_SKIP();
     test::RealProgram p;
@@ -31,16 +44,9 @@ TEST(RealScreenSectionLine, ADragFromANodeDrawsItsChart) {
     p.Click(Ribbon::SpeedButton110); // "Zgrubny"
     ASSERT_EQ(p.store.MouseMode, Wykres);
 
-    // From node 2 at (0, 0, 3) to beyond node 3 at (4, 0, 3).
-    DrawingArea* area = p.windows.View->Area;
-    QPoint from, to;
-    ASSERT_TRUE(p.windows.View->View.XYZ({0, 0, 3}, from));
-    ASSERT_TRUE(p.windows.View->View.XYZ({4, 0, 3}, to));
-    to += QPoint(20, 0);
-    test::DragOnDrawing(area, from, to);
+    ASSERT_TRUE(DragAlongTheBeam(p));
     TForm3& chart = *p.windows.Form3;
-    EXPECT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline))
-        << "no chart after a drag from " << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();
+    EXPECT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline)) << "no chart after the drag";
     test::Settled();
     test::Shot(QStringLiteral("section-line"));
     EXPECT_EQ(p.store.MouseMode, Wykres);
@@ -75,11 +81,7 @@ TEST(RealScreenSectionLine, ZgrubnyPressedWithThePaletteOpenStillDrawsTheChart) 
     ASSERT_EQ(p.store.MouseMode, Wykres);
     ASSERT_EQ(palette.Tag, 1) << "the palette slid out before the drag";
 
-    DrawingArea* area = p.windows.View->Area;
-    QPoint from, to;
-    ASSERT_TRUE(p.windows.View->View.XYZ({0, 0, 3}, from));
-    ASSERT_TRUE(p.windows.View->View.XYZ({4, 0, 3}, to));
-    test::DragOnDrawing(area, from, to + QPoint(20, 0));
+    ASSERT_TRUE(DragAlongTheBeam(p));
     TForm3& chart = *p.windows.Form3;
     EXPECT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline))
         << "no chart after the drag; the mode is " << int(p.store.MouseMode);
