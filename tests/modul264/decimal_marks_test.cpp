@@ -45,15 +45,11 @@ Model Oscillator(bool yielding, double force) {
     return m;
 }
 
+// Newton-Raphson in `steps` steps, every one written, at most |limit|
+// iterations a step (a negative limit: STOP).
 Params NonlinearStatics(int steps, int limit) {
-    Params p;
-    p.i[2] = 1;
-    p.i[3] = steps;
-    p.i[4] = 1;
+    Params p = Params::NonlinearStatics(steps, 1e-9, 1);
     p.i[6] = limit;
-    p.i[10] = 1;
-    p.i[13] = 1;
-    p.r[6] = 1e-9;
     return p;
 }
 
